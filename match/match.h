@@ -1,0 +1,63 @@
+#pragma once
+
+#include "match_state.h"
+#include "rules/cards.h"
+
+#include <string>
+
+namespace cuiling {
+
+class RandomSource;
+class TablePort;
+
+// One match between the player and the computer. The table window's events call the player's
+// operations; the computer's moves run nested inside them. Everything seen or heard goes
+// through the port.
+class Match {
+public:
+    Match(TablePort& port, RandomSource& random);
+
+    const MatchState& state() const { return state_; }
+    const Table& cards() const { return cards_; } // deck and hands
+
+    // Folder of the sound files, ending with a separator ("<program folder>/wav/").
+    void setSoundFolder(std::string folder);
+
+    // Setting up a match.
+    void newMatch();
+    void applyStakeLevel(int index);
+    void applyDifficulty(int index);
+    // The settings window's OK: playerTurn 0 and actionCount 1 on every path; a fresh deck when
+    // the settings were accepted.
+    void settingsConfirmed(bool accepted);
+
+    // The table's events.
+    void deal();          // click on Image4
+    void playerOpen();    // mouse-down on Image7
+    void playerRaise();   // mouse-down on Image8
+    void playerFollow();  // mouse-down on Image9
+    void playerGiveUp();  // mouse-down on Image10
+    void addRaiseChip(int index); // click on Image5(index)
+    void confirmRaise();  // click on Command1
+    void cancelRaise();   // click on Command2
+
+    // The turn hand-over and the computer's moves.
+    void nextTurn();
+    void computerOpening();
+    void computerDecide();
+    void follow();
+    void addchips();
+    void OpenCards();
+    void Giveup();
+    void over();
+
+private:
+    // (the engine's own helpers)
+    TablePort& port_;
+    RandomSource& random_;
+    MatchState state_;
+    Table cards_;
+    std::string soundFolder_;
+};
+
+} // namespace cuiling

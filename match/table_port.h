@@ -1,0 +1,77 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace cuiling {
+
+enum class MessageIcon { None, Exclamation, Stop };
+
+// The labels of the table that the match writes.
+enum class TableLabel { Label1, Label4, Label5, Label7, Label10, Label11, Label13, Label16 };
+
+// The four picture buttons: Open, Raise, Follow, Give up.
+enum class ActionButton { Image7, Image8, Image9, Image10 };
+
+// Card places: side 0 is the player's row (Image2), side 1 the computer's row (Image3).
+inline constexpr int PlayerRow = 0;
+inline constexpr int ComputerRow = 1;
+
+// Chip rows: side 0 is the computer's row (Image11), any other value the player's (Image5).
+inline constexpr int ComputerChips = 0;
+inline constexpr int PlayerChips = 1;
+
+// Face picture indexes (1..28) of the six cards of a deal, in the order of the hands' slots.
+struct DealtFaces {
+    std::array<int, 3> player{};
+    std::array<int, 3> computer{};
+};
+
+// Everything the match shows, plays or asks the player goes through this port. Every call
+// returns only when its effect is over: the card has landed, the sound has ended, the message
+// has been dismissed. The table window implements it; tests use a recording fake.
+class TablePort {
+public:
+    virtual ~TablePort() = default;
+
+    virtual void clearCard(int side, int slot) = 0;
+    virtual void showCardFace(int side, int slot, int imageIndex) = 0;
+    virtual void showCardBack(int side, int slot) = 0;
+
+    // The six card flights from the deal button, with soundFile played after each; the
+    // computer's first card lands face down and its face is never shown.
+    virtual void sendCard(const DealtFaces& faces, const std::string& soundFile) = 0;
+    // Pays amount into the pot as chips from one side's row; the pot label shows pot as each
+    // chip arrives.
+    virtual void sendChip(int amount, int side, int pot) = 0;
+    // Shows each player chip whose value is at most room and hides the others.
+    virtual void chipVisible(int room) = 0;
+    // The raise panel: player chip i slides onto the raise pile, which then shows it.
+    virtual void moveChipToRaisePile(int index) = 0;
+    virtual void clearRaisePile() = 0;
+    virtual void setRaiseCommandsVisible(bool visible) = 0; // Command1 and Command2
+
+    virtual void setLabel(TableLabel label, const std::string& text) = 0;
+    virtual void setButtonVisible(ActionButton button, bool visible) = 0;
+    virtual void setButtonPressed(ActionButton button, bool pressed) = 0; // single-line border
+    virtual void setDealEnabled(bool enabled) = 0;                        // Image4
+
+    // Between deals: pot and stake labels empty, pot chips gone, score shown, action buttons
+    // hidden, deal button enabled.
+    virtual void GobackInit(int playerScore) = 0;
+    // Hides the four action buttons.
+    virtual void clear() = 0;
+
+    virtual void showMessage(const std::string& text, const std::string& title,
+                             MessageIcon icon) = 0;
+    // Plays the WAV file at path to its end (the default sound when it cannot be played).
+    virtual void playSound(const std::string& path) = 0;
+    virtual void beep() = 0;
+
+    // Closes the table window; the farewell follows.
+    virtual void closeTable() = 0;
+    // Ends the program at once, without the farewell.
+    virtual void endProgram() = 0;
+};
+
+} // namespace cuiling

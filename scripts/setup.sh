@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Set-up for a fresh Debian 12 machine: installs what is missing, configures and builds.
+#   bash scripts/setup.sh run    builds and starts the game
+#   bash scripts/setup.sh test   builds with sanitizers and runs every test headless
+set -euo pipefail
+
+mode=${1:-run}
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+
+# Every system package the game, its build and its tests need, in one place.
+packages=(
+    # build
+    build-essential cmake qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins
+    # fonts: interface (WenQuanYi Micro Hei), Song and Kai faces for the table's labels
+    fonts-wqy-microhei fonts-arphic-gbsn00lp fonts-arphic-gkai00mp
+    # sound output through PulseAudio
+    libpulse0
+)
+if [ "$mode" = test ]; then
+    packages+=(
+        # a real X server, a player's hands and eyes, a private sound server with a recorder
+        xvfb xauth xdotool x11-utils imagemagick pulseaudio pulseaudio-utils sox
+        # code checks
+        clang-format valgrind
+    )
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo=sudo
+    echo "Installing: ${missing[*]}"
+    $sudo apt-get update -qq
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}"
+fi
+
+jobs=$(nproc 2>/dev/null || echo 2)
+case "$mode" in
+run)
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+    cmake --build build -j "$jobs"
+    exec ./build/bin/cuiling
+    ;;
+test)
+    cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCUILING_SANITIZE=ON -DCUILING_WERROR=ON
+    cmake --build build-test -j "$jobs"
+    export QT_QPA_PLATFORM=offscreen
+    if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -d "$XDG_RUNTIME_DIR" ]; then
+        XDG_RUNTIME_DIR=$(mktemp -d /tmp/cuiling-runtime.XXXXXX)
+        chmod 700 "$XDG_RUNTIME_DIR"
+        export XDG_RUNTIME_DIR
+    fi
+    cd build-test
+    exec ctest --output-on-failure -j "$jobs" --timeout 600
+    ;;
+*)
+    echo "usage: bash scripts/setup.sh run|test" >&2
+    exit 2
+    ;;
+esac
