@@ -1,0 +1,18 @@
+#pragma once
+
+// Every timing of the game in one place (milliseconds).
+namespace cuiling::timings {
+
+inline constexpr int cardFlightMs = 300;     // a card from the deal button to its place
+inline constexpr int chipFlightMs = 280;     // a chip from a chip row to the pot
+inline constexpr int raiseChipFlightMs = 180; // a chip onto the raise pile
+inline constexpr int frameMs = 16;           // one displayed frame during a flight
+
+inline constexpr int splashTickMs = 100;
+inline constexpr int farewellTickMs = 1000;
+inline constexpr int aboutTickMs = 1000;
+
+inline constexpr int soundTailMs = 120;   // after the sink goes idle, let the device drain
+inline constexpr int soundGuardMs = 1500; // longest wait past a sound's own length
+
+} // namespace cuiling::timings
