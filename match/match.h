@@ -1,6 +1,7 @@
 #pragma once
 
-#include "match_state.h"
+#include "match/match_state.h"
+#include "match/table_port.h"
 #include "rules/cards.h"
 
 #include <string>
@@ -8,7 +9,6 @@
 namespace cuiling {
 
 class RandomSource;
-class TablePort;
 
 // One match between the player and the computer. The table window's events call the player's
 // operations; the computer's moves run nested inside them. Everything seen or heard goes
@@ -31,15 +31,19 @@ public:
     // the settings were accepted.
     void settingsConfirmed(bool accepted);
 
+    // Puts the match into a given position, as if play had led there; tests and the simulator
+    // start from one.
+    void setPosition(const MatchState& state, const Table& cards);
+
     // The table's events.
-    void deal();          // click on Image4
-    void playerOpen();    // mouse-down on Image7
-    void playerRaise();   // mouse-down on Image8
-    void playerFollow();  // mouse-down on Image9
-    void playerGiveUp();  // mouse-down on Image10
+    void deal();                  // click on Image4
+    void playerOpen();            // mouse-down on Image7
+    void playerRaise();           // mouse-down on Image8
+    void playerFollow();          // mouse-down on Image9
+    void playerGiveUp();          // mouse-down on Image10
     void addRaiseChip(int index); // click on Image5(index)
-    void confirmRaise();  // click on Command1
-    void cancelRaise();   // click on Command2
+    void confirmRaise();          // click on Command1
+    void cancelRaise();           // click on Command2
 
     // The turn hand-over and the computer's moves.
     void nextTurn();
@@ -52,7 +56,13 @@ public:
     void over();
 
 private:
-    // (the engine's own helpers)
+    std::string soundPath(const char* fileName) const;
+    void setLabel(TableLabel label, const std::string& text);
+    void showStakeWithUnit();
+    void drawSixCards();
+    int drawNumber(int count); // 1..count from one random number
+    void revealComputerCard();
+
     TablePort& port_;
     RandomSource& random_;
     MatchState state_;

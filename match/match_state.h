@@ -31,9 +31,12 @@ struct StakeLevel {
 };
 
 inline constexpr StakeLevel stakeLevels[5] = {
-    {10000, 30000, 100, 1000}, {20000, 60000, 200, 2000}, {30000, 90000, 300, 3000},
+    {10000, 30000, 100, 1000},  {20000, 60000, 200, 2000},  {30000, 90000, 300, 3000},
     {40000, 120000, 400, 4000}, {50000, 150000, 500, 5000},
 };
+
+// The values of the six chips of every chip row, by index.
+inline constexpr std::int32_t chipValues[6] = {1, 5, 10, 50, 100, 500};
 
 // The text every label and text box shows for a number: one space before a number of 0 or
 // more, a minus sign before a negative one, no grouping.

@@ -19,13 +19,14 @@ public:
     explicit ClockRandom(std::uint64_t seed = 0) : engine_(seed) {}
     double next() override;
     void reseedFromClock() override;
-    // Fixes the sequence for reproducible runs: reseedFromClock then keeps the seed.
+    // Fixes the sequence for reproducible runs: the generator starts again from seed, and
+    // reseedFromClock no longer changes it.
     void pinSeed(std::uint64_t seed);
 
 private:
     std::mt19937_64 engine_;
     bool pinned_ = false;
-    std::uint64_t pinnedSeed_ = 0;
+    std::uint64_t reseeds_ = 0;
 };
 
 } // namespace cuiling

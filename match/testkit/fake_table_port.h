@@ -1,0 +1,61 @@
+#pragma once
+
+#include "match/table_port.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace cuiling {
+
+// A table that returns at once. It keeps what a player could see (labels, buttons, the raise
+// panel) and, when recording, writes every call as one line of log, e.g. "sendChip 100 0 200",
+// "Label11=跟牌", "sound wav/gen.wav", "message 提示|厉害…|exclamation".
+class FakeTablePort : public TablePort {
+public:
+    bool recording = true;
+    std::vector<std::string> log;
+
+    std::array<std::string, 8> labels{}; // by TableLabel
+    std::array<bool, 4> buttonVisible{}; // Image7..Image10
+    bool dealEnabled = false;
+    bool raiseCommandsVisible = false;
+    int chipRoom = 0;    // the last room given to chipVisible
+    bool closed = false; // closeTable was called
+    bool ended = false;  // endProgram was called
+    std::string lastMessage;
+
+    bool visible(ActionButton button) const { return buttonVisible[static_cast<int>(button)]; }
+    const std::string& label(TableLabel l) const { return labels[static_cast<int>(l)]; }
+    // Chip i of the player's row is offered.
+    bool chipOffered(int index) const;
+
+    void clearCard(int side, int slot) override;
+    void showCardFace(int side, int slot, int imageIndex) override;
+    void showCardBack(int side, int slot) override;
+    void sendCard(const DealtFaces& faces, const std::string& soundFile) override;
+    void sendChip(int amount, int side, int pot) override;
+    void chipVisible(int room) override;
+    void moveChipToRaisePile(int index) override;
+    void clearRaisePile() override;
+    void setRaiseCommandsVisible(bool visible) override;
+    void setLabel(TableLabel label, const std::string& text) override;
+    void setButtonVisible(ActionButton button, bool visible) override;
+    void setButtonPressed(ActionButton button, bool pressed) override;
+    void setDealEnabled(bool enabled) override;
+    void GobackInit(int playerScore) override;
+    void clear() override;
+    void showMessage(const std::string& text, const std::string& title, MessageIcon icon) override;
+    void playSound(const std::string& path) override;
+    void beep() override;
+    void closeTable() override;
+    void endProgram() override;
+
+private:
+    void record(std::string line);
+};
+
+const char* labelName(TableLabel label);
+const char* buttonName(ActionButton button);
+
+} // namespace cuiling
