@@ -3,10 +3,10 @@
 // Every timing of the game in one place (milliseconds).
 namespace cuiling::timings {
 
-inline constexpr int cardFlightMs = 300;     // a card from the deal button to its place
-inline constexpr int chipFlightMs = 280;     // a chip from a chip row to the pot
+inline constexpr int cardFlightMs = 300;      // a card from the deal button to its place
+inline constexpr int chipFlightMs = 280;      // a chip from a chip row to the pot
 inline constexpr int raiseChipFlightMs = 180; // a chip onto the raise pile
-inline constexpr int frameMs = 16;           // one displayed frame during a flight
+inline constexpr int frameMs = 16;            // one displayed frame during a flight
 
 inline constexpr int splashTickMs = 100;
 inline constexpr int farewellTickMs = 1000;

@@ -1,0 +1,34 @@
+#pragma once
+
+namespace cuiling {
+
+// A position on the table in twips (15 to the pixel): the grid the layout and the motion use.
+struct Twips {
+    int left = 0;
+    int top = 0;
+
+    bool operator==(const Twips&) const = default;
+};
+
+inline constexpr int twipsPerPixel = 15;
+
+// The pixel nearest to a twip position (halves round away from zero).
+int twipsToPixels(int twips);
+
+// The path a picture takes from its place to another: one twip up or down per step, and two
+// sideways while the lefts still differ, until the tops agree. The direction is chosen once, at
+// the start; a path whose tops or lefts are equal at the start does not move at all.
+struct FlightPath {
+    Twips from;
+    Twips end;             // where the last step lands
+    int steps = 0;         // one per twip of vertical distance
+    int sidewaysSteps = 0; // the first steps, which also move two twips sideways
+    int stepUp = 0;        // -1 up, +1 down
+    int stepSide = 0;      // -2 left, +2 right
+
+    Twips at(int step) const;
+};
+
+FlightPath flightPath(Twips from, Twips to);
+
+} // namespace cuiling

@@ -1,0 +1,216 @@
+#include "table/picture_store.h"
+
+#include "match/match_state.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <array>
+
+namespace cuiling {
+
+namespace {
+
+constexpr std::array<const char*, 6> chipNames{"chip1",  "chip5",   "chip10",
+                                               "chip50", "chip100", "chip500"};
+constexpr std::array<const char*, 4> buttonNames{"btn_open", "btn_raise", "btn_follow",
+                                                 "btn_giveup"};
+constexpr std::array<const char*, 4> buttonTexts{"开 牌", "加 注", "跟 牌", "放 弃"};
+
+QPixmap canvas(int width, int height) {
+    QPixmap pixmap(width, height);
+    pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
+QPixmap drawTable() {
+    QPixmap pixmap(512, 516);
+    pixmap.fill(Qt::black);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(110, 30, 20));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QRectF(2, 4, 508, 508));
+    p.setBrush(QColor(20, 90, 45));
+    p.drawEllipse(QRectF(26, 28, 460, 460));
+    return pixmap;
+}
+
+QPixmap drawBack() {
+    QPixmap pixmap(61, 91);
+    pixmap.fill(Qt::white);
+    QPainter p(&pixmap);
+    p.fillRect(QRect(4, 4, 53, 83), QColor(170, 160, 140));
+    p.setPen(QColor(215, 205, 180));
+    for (int x = -83; x < 53; x += 6)
+        p.drawLine(4 + x, 4, 4 + x + 83, 87);
+    p.setPen(Qt::gray);
+    p.drawRect(0, 0, 60, 90);
+    return pixmap;
+}
+
+QPixmap drawFace(int imageIndex) {
+    static constexpr std::array<const char*, 7> ranks{"8", "9", "10", "J", "Q", "K", "A"};
+    static constexpr std::array<const char*, 4> suits{"♠", "♥", "♣", "♦"};
+    const int suit = (imageIndex - 1) / 7;
+    const bool red = suit == 1 || suit == 3;
+    QPixmap pixmap(63, 91);
+    pixmap.fill(Qt::white);
+    QPainter p(&pixmap);
+    p.setPen(Qt::gray);
+    p.drawRect(0, 0, 62, 90);
+    p.setPen(red ? Qt::red : Qt::black);
+    QFont font = p.font();
+    font.setPixelSize(14);
+    font.setBold(true);
+    p.setFont(font);
+    const QString corner =
+        QString::fromUtf8(ranks[(imageIndex - 1) % 7]) + '\n' + QString::fromUtf8(suits[suit]);
+    p.drawText(QRect(3, 2, 24, 36), Qt::AlignLeft | Qt::AlignTop, corner);
+    font.setPixelSize(30);
+    p.setFont(font);
+    p.drawText(pixmap.rect(), Qt::AlignCenter, QString::fromUtf8(suits[suit]));
+    return pixmap;
+}
+
+QPixmap drawChip(int index) {
+    static const std::array<QColor, 6> colours{QColor(40, 80, 200), QColor(230, 120, 170),
+                                               QColor(200, 30, 30), QColor(240, 140, 20),
+                                               QColor(20, 20, 20),  QColor(90, 90, 90)};
+    const int width = index == 5 ? 26 : 27;
+    const int height = index == 0 ? 26 : 27;
+    QPixmap pixmap = canvas(width, height);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(colours[static_cast<std::size_t>(index)]);
+    p.setPen(QPen(Qt::white, 2, Qt::DashLine));
+    p.drawEllipse(QRectF(1, 1, width - 2, height - 2));
+    p.setPen(Qt::white);
+    QFont font = p.font();
+    font.setPixelSize(9);
+    font.setBold(true);
+    p.setFont(font);
+    p.drawText(pixmap.rect(), Qt::AlignCenter, QString::number(chipValues[index]));
+    return pixmap;
+}
+
+QPixmap drawButton(int index) {
+    QPixmap pixmap(40, 17);
+    pixmap.fill(Qt::white);
+    QPainter p(&pixmap);
+    p.setPen(Qt::black);
+    QFont font = p.font();
+    font.setPixelSize(12);
+    p.setFont(font);
+    p.drawText(pixmap.rect(), Qt::AlignCenter,
+               QString::fromUtf8(buttonTexts[static_cast<std::size_t>(index)]));
+    return pixmap;
+}
+
+QPixmap drawGift() {
+    QPixmap pixmap = canvas(32, 32);
+    QPainter p(&pixmap);
+    p.fillRect(QRect(5, 11, 22, 18), Qt::white);
+    p.setPen(Qt::gray);
+    p.drawRect(QRect(5, 11, 21, 17));
+    p.fillRect(QRect(14, 11, 4, 18), QColor(255, 200, 0));
+    p.fillRect(QRect(5, 17, 22, 4), QColor(255, 140, 0));
+    p.setBrush(QColor(255, 170, 0));
+    p.drawEllipse(QRect(8, 4, 8, 7));
+    p.drawEllipse(QRect(16, 4, 8, 7));
+    return pixmap;
+}
+
+QPixmap drawHand() {
+    QPixmap pixmap = canvas(16, 16);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath hand;
+    hand.moveTo(5, 0);
+    hand.lineTo(7, 0);
+    hand.lineTo(7, 7);
+    hand.lineTo(13, 8);
+    hand.lineTo(13, 15);
+    hand.lineTo(4, 15);
+    hand.lineTo(2, 9);
+    hand.lineTo(5, 9);
+    hand.closeSubpath();
+    p.setPen(Qt::black);
+    p.setBrush(Qt::white);
+    p.drawPath(hand);
+    return pixmap;
+}
+
+} // namespace
+
+const QPixmap& PictureStore::picture(const QString& name) {
+    auto found = pictures_.find(name);
+    if (found != pictures_.end())
+        return *found;
+    QPixmap pixmap(QStringLiteral(":/pictures/") + name);
+    if (pixmap.isNull()) {
+        if (name == QLatin1String("table.jpg"))
+            pixmap = drawTable();
+        else if (name == QLatin1String("back.jpg"))
+            pixmap = drawBack();
+        else if (name.startsWith(QLatin1String("face")))
+            pixmap = drawFace(name.mid(4, 2).toInt());
+        else if (name.startsWith(QLatin1String("chip")))
+            pixmap = drawChip(
+                static_cast<int>(std::find(chipNames.begin(), chipNames.end(), name.chopped(4)) -
+                                 chipNames.begin()));
+        else if (name.startsWith(QLatin1String("btn_")))
+            pixmap = drawButton(static_cast<int>(
+                std::find(buttonNames.begin(), buttonNames.end(), name.chopped(4)) -
+                buttonNames.begin()));
+        else if (name == QLatin1String("gift.ico"))
+            pixmap = drawGift();
+        else if (name == QLatin1String("hand.ico"))
+            pixmap = drawHand();
+    }
+    return *pictures_.insert(name, pixmap);
+}
+
+const QPixmap& PictureStore::table() {
+    return picture(QStringLiteral("table.jpg"));
+}
+
+const QPixmap& PictureStore::back() {
+    return picture(QStringLiteral("back.jpg"));
+}
+
+const QPixmap& PictureStore::face(int imageIndex) {
+    imageIndex = std::clamp(imageIndex, 1, 28);
+    return picture(QStringLiteral("face%1.jpg").arg(imageIndex, 2, 10, QLatin1Char('0')));
+}
+
+const QPixmap& PictureStore::chip(int index) {
+    return picture(
+        QString::fromLatin1(chipNames[static_cast<std::size_t>(std::clamp(index, 0, 5))]) +
+        QStringLiteral(".jpg"));
+}
+
+const QPixmap& PictureStore::button(int index) {
+    return picture(
+        QString::fromLatin1(buttonNames[static_cast<std::size_t>(std::clamp(index, 0, 3))]) +
+        QStringLiteral(".gif"));
+}
+
+QIcon PictureStore::windowIcon() {
+    return QIcon(picture(QStringLiteral("gift.ico")));
+}
+
+QCursor PictureStore::handCursor() {
+    const QPixmap& hand = picture(QStringLiteral("hand.ico"));
+    // The hot spot is the fingertip: the first drawn pixel from the top of the picture.
+    const QImage image = hand.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 128)
+                return QCursor(hand, x, y);
+    return QCursor(hand, 0, 0);
+}
+
+} // namespace cuiling

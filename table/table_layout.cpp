@@ -1,0 +1,241 @@
+#include "table/table_layout.h"
+
+#include "table/image_view.h"
+#include "table/picture_store.h"
+#include "table/text_label.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QLabel>
+#include <QPushButton>
+
+#include <span>
+
+namespace cuiling {
+
+namespace {
+
+enum class Kind { Button, View, StretchedView, Label };
+enum class Content { None, Back, Chip, ActionButton };
+enum class Face { Song, SongLarge, Kai, Interface };
+
+// A colour of the layout; highlightText stands for the palette's selected-text colour.
+struct Colour {
+    int red = 255, green = 255, blue = 255;
+    bool highlightText = false;
+};
+constexpr Colour white{};
+constexpr Colour highlightText{255, 255, 255, true};
+
+struct Control {
+    const char* name;
+    Kind kind;
+    int left, top, width, height;
+    Content content = Content::None;
+    int contentIndex = 0; // chip 0..5 or action button 0..3
+    const char* text = "";
+    Face face = Face::Song;
+    Colour colour = white;
+    Qt::Alignment align = Qt::AlignLeft;
+    bool visible = true;
+};
+
+// The table's controls from front to back.
+// clang-format off
+constexpr Control layout[] = {
+    {"Command2", Kind::Button, 440, 416, 41, 25, Content::None, 0, "取消", Face::Song, white, Qt::AlignLeft, false},
+    {"Command1", Kind::Button, 392, 416, 41, 25, Content::None, 0, "确定", Face::Song, white, Qt::AlignLeft, false},
+    {"Image12(5)", Kind::View, 384, 288, 33, 33},
+    {"Image12(4)", Kind::View, 384, 288, 33, 33},
+    {"Image12(3)", Kind::View, 384, 288, 33, 33},
+    {"Image12(2)", Kind::View, 384, 288, 33, 33},
+    {"Image12(1)", Kind::View, 384, 288, 33, 33},
+    {"Label1", Kind::Label, 432, 288, 41, 17, Content::None, 0, "", Face::Song, {255, 255, 192}},
+    {"Image12(0)", Kind::View, 384, 288, 33, 33},
+    {"Image11(5)", Kind::View, 448, 56, 26, 27, Content::Chip, 5, "", Face::Song, white, Qt::AlignLeft, false},
+    {"Image11(4)", Kind::View, 416, 56, 27, 27, Content::Chip, 4, "", Face::Song, white, Qt::AlignLeft, false},
+    {"Image11(3)", Kind::View, 384, 56, 27, 27, Content::Chip, 3, "", Face::Song, white, Qt::AlignLeft, false},
+    {"Image11(2)", Kind::View, 448, 16, 27, 27, Content::Chip, 2, "", Face::Song, white, Qt::AlignLeft, false},
+    {"Image11(1)", Kind::View, 416, 16, 27, 27, Content::Chip, 1, "", Face::Song, white, Qt::AlignLeft, false},
+    {"Image11(0)", Kind::View, 384, 16, 27, 26, Content::Chip, 0, "", Face::Song, white, Qt::AlignLeft, false},
+    {"Label16", Kind::Label, 8, 72, 89, 17, Content::None, 0, "", Face::Song, highlightText},
+    {"Label11", Kind::Label, 376, 72, 81, 33, Content::None, 0, "", Face::SongLarge, white},
+    {"Label9", Kind::Label, 8, 56, 57, 17, Content::None, 0, "本局底分:", Face::Song, white},
+    {"Image10", Kind::View, 224, 464, 40, 17, Content::ActionButton, 3, "", Face::Song, white, Qt::AlignLeft, false},
+    {"Image9", Kind::View, 128, 464, 40, 17, Content::ActionButton, 2, "", Face::Song, white, Qt::AlignLeft, false},
+    {"Image8", Kind::View, 176, 464, 40, 17, Content::ActionButton, 1, "", Face::Song, white, Qt::AlignLeft, false},
+    {"Image7", Kind::View, 312, 464, 40, 17, Content::ActionButton, 0, "", Face::Song, white, Qt::AlignLeft, false},
+    {"Label13", Kind::Label, 384, 488, 121, 17, Content::None, 0, "", Face::Interface, highlightText, Qt::AlignHCenter},
+    {"Label12", Kind::Label, 384, 464, 65, 17, Content::None, 0, "玩家姓名:", Face::Song, highlightText},
+    {"Label10", Kind::Label, 280, 216, 73, 17, Content::None, 0, "", Face::Song, {255, 255, 128}},
+    {"Image6(5)", Kind::View, 240, 208, 33, 33},
+    {"Image6(4)", Kind::View, 224, 224, 27, 27},
+    {"Image6(3)", Kind::View, 208, 208, 33, 33},
+    {"Image6(2)", Kind::View, 192, 192, 33, 33},
+    {"Image6(1)", Kind::View, 208, 176, 33, 33},
+    {"Image6(0)", Kind::View, 232, 192, 33, 33},
+    {"Image5(5)", Kind::View, 456, 376, 26, 27, Content::Chip, 5, "", Face::Song, white, Qt::AlignLeft, false},
+    {"Image5(4)", Kind::View, 424, 376, 27, 27, Content::Chip, 4, "", Face::Song, white, Qt::AlignLeft, false},
+    {"Image5(3)", Kind::View, 392, 376, 27, 27, Content::Chip, 3, "", Face::Song, white, Qt::AlignLeft, false},
+    {"Image5(2)", Kind::View, 456, 344, 27, 27, Content::Chip, 2, "", Face::Song, white, Qt::AlignLeft, false},
+    {"Image5(1)", Kind::View, 424, 344, 27, 27, Content::Chip, 1, "", Face::Song, white, Qt::AlignLeft, false},
+    {"Image5(0)", Kind::View, 392, 344, 27, 26, Content::Chip, 0, "", Face::Song, white, Qt::AlignLeft, false},
+    {"Image2(1)", Kind::StretchedView, 208, 344, 63, 91},
+    {"Label8", Kind::Label, 88, 368, 17, 17, Content::None, 0, "分", Face::Interface, white, Qt::AlignHCenter},
+    {"Label7", Kind::Label, 8, 368, 81, 17, Content::None, 0, "", Face::Song, highlightText},
+    {"Label6", Kind::Label, 8, 336, 89, 17, Content::None, 0, "你总共的分数:", Face::Song, white},
+    {"Label5", Kind::Label, 128, 128, 265, 41, Content::None, 0, "", Face::Kai, {255, 255, 0}},
+    {"Label4", Kind::Label, 8, 32, 89, 17, Content::None, 0, "", Face::Song, white, Qt::AlignRight},
+    {"Label3", Kind::Label, 8, 16, 57, 17, Content::None, 0, "封顶分数:", Face::Song, white},
+    {"Image3(2)", Kind::StretchedView, 288, 16, 65, 90},
+    {"Image3(1)", Kind::StretchedView, 208, 16, 65, 91},
+    {"Image3(0)", Kind::StretchedView, 128, 16, 65, 89},
+    {"Image2(2)", Kind::StretchedView, 288, 344, 63, 90},
+    {"Image2(0)", Kind::StretchedView, 128, 344, 63, 91},
+    {"Image4", Kind::View, 384, 176, 61, 91, Content::Back},
+    {"Image1(1)", Kind::View, 400, 176, 61, 91, Content::Back},
+    {"Image1(0)", Kind::View, 416, 176, 61, 91, Content::Back},
+};
+// clang-format on
+
+QFont fontOf(Face face) {
+    QFont font;
+    switch (face) {
+    case Face::Song:
+    case Face::SongLarge:
+        font.setFamilies({QStringLiteral("宋体")});
+        font.setPointSizeF(face == Face::Song ? 9.75 : 24);
+        break;
+    case Face::Kai:
+        font.setFamilies({QStringLiteral("楷体_GB2312")});
+        font.setPointSizeF(21.75);
+        break;
+    case Face::Interface:
+        font.setFamilies({QStringLiteral("WenQuanYi Micro Hei")});
+        font.setPointSizeF(9);
+        break;
+    }
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    return font;
+}
+
+QWidget* create(const Control& control, QWidget* surface, PictureStore& pictures) {
+    QWidget* widget = nullptr;
+    switch (control.kind) {
+    case Kind::Button: {
+        auto* button = new QPushButton(QString::fromUtf8(control.text), surface);
+        button->setFont(fontOf(control.face));
+        button->setFocusPolicy(Qt::TabFocus);
+        widget = button;
+        break;
+    }
+    case Kind::View:
+    case Kind::StretchedView: {
+        auto* view = new ImageView(control.kind == Kind::StretchedView, surface);
+        view->setGeometry(control.left, control.top, control.width, control.height);
+        if (control.content == Content::Back)
+            view->setPicture(pictures.back());
+        else if (control.content == Content::Chip)
+            view->setPicture(pictures.chip(control.contentIndex));
+        else if (control.content == Content::ActionButton)
+            view->setPicture(pictures.button(control.contentIndex));
+        widget = view;
+        break;
+    }
+    case Kind::Label: {
+        auto* label = new TextLabel(surface);
+        label->setText(QString::fromUtf8(control.text));
+        label->setFont(fontOf(control.face));
+        label->setAlignment(control.align | Qt::AlignTop);
+        QPalette palette = label->palette();
+        const QColor colour =
+            control.colour.highlightText
+                ? QApplication::palette().color(QPalette::HighlightedText)
+                : QColor(control.colour.red, control.colour.green, control.colour.blue);
+        palette.setColor(QPalette::WindowText, colour);
+        label->setPalette(palette);
+        widget = label;
+        break;
+    }
+    }
+    widget->setObjectName(QString::fromUtf8(control.name));
+    widget->move(control.left, control.top);
+    if (control.kind != Kind::View)
+        widget->resize(control.width, control.height);
+    widget->setVisible(control.visible);
+    return widget;
+}
+
+template <std::size_t N>
+void collect(std::array<ImageView*, N>& views, QWidget* surface, const char* array) {
+    for (std::size_t i = 0; i < N; ++i)
+        views[i] = surface->findChild<ImageView*>(QStringLiteral("%1(%2)").arg(array).arg(i),
+                                                  Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
+void installFontSubstitutes() {
+    QFont::insertSubstitutions(QStringLiteral("宋体"),
+                               {QStringLiteral("AR PL SungtiL GB"), QStringLiteral("SimSun")});
+    QFont::insertSubstitutions(QStringLiteral("楷体_GB2312"),
+                               {QStringLiteral("AR PL KaitiM GB"), QStringLiteral("KaiTi")});
+}
+
+TableControls buildTable(QWidget* clientArea, PictureStore& pictures) {
+    installFontSubstitutes();
+
+    TableControls controls;
+    auto* surface = new QLabel(clientArea);
+    surface->setObjectName(QStringLiteral("Picture1"));
+    surface->setGeometry(0, 0, 513, 521);
+    surface->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    surface->setPixmap(pictures.table());
+    // The picture covers everything of the panel that can be seen, so nothing behind it needs
+    // painting when a picture slides over it.
+    surface->setAttribute(Qt::WA_OpaquePaintEvent);
+    controls.surface = surface;
+
+    // Later siblings are drawn in front: create the controls from the back to the front.
+    const std::span<const Control> all(layout);
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        create(*it, surface, pictures);
+
+    collect(controls.pileBacks, surface, "Image1");
+    collect(controls.playerCards, surface, "Image2");
+    collect(controls.computerCards, surface, "Image3");
+    collect(controls.playerChips, surface, "Image5");
+    collect(controls.pot, surface, "Image6");
+    collect(controls.computerChips, surface, "Image11");
+    collect(controls.raisePile, surface, "Image12");
+    const auto view = [surface](const char* name) {
+        return surface->findChild<ImageView*>(QString::fromLatin1(name),
+                                              Qt::FindDirectChildrenOnly);
+    };
+    const auto label = [surface](const char* name) {
+        return surface->findChild<TextLabel*>(QString::fromLatin1(name),
+                                              Qt::FindDirectChildrenOnly);
+    };
+    const auto button = [surface](const char* name) {
+        return surface->findChild<QPushButton*>(QString::fromLatin1(name),
+                                                Qt::FindDirectChildrenOnly);
+    };
+    controls.deal = view("Image4");
+    controls.deal->setEnabled(false);
+    controls.deal->setCursor(pictures.handCursor());
+    controls.actions = {view("Image7"), view("Image8"), view("Image9"), view("Image10")};
+    controls.raiseAmount = label("Label1");
+    controls.cap = label("Label4");
+    controls.outcome = label("Label5");
+    controls.score = label("Label7");
+    controls.potLabel = label("Label10");
+    controls.action = label("Label11");
+    controls.name = label("Label13");
+    controls.stake = label("Label16");
+    controls.confirm = button("Command1");
+    controls.cancel = button("Command2");
+    return controls;
+}
+
+} // namespace cuiling

@@ -1,0 +1,115 @@
+// Prints how long the table's flights take and how evenly their frames come:
+//   QT_QPA_PLATFORM=offscreen ./table_flight_bench [rounds]
+// or under an X server (DISPLAY=:77 ./table_flight_bench) to include real painting.
+#include "table/game_frm.h"
+#include "table/image_view.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace cuiling;
+
+namespace {
+
+// Timestamps of every position change of the watched widgets, and of the surface's repaints.
+class FrameClock : public QObject {
+public:
+    explicit FrameClock(QElapsedTimer* clock) : clock_(clock) {}
+    std::vector<double> moves;
+    int paints = 0;
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Move)
+            moves.push_back(clock_->nsecsElapsed() / 1e6);
+        else if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+
+private:
+    QElapsedTimer* clock_;
+};
+
+double percentile(std::vector<double> values, double p) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+    return values[index];
+}
+
+void report(const char* what, const std::vector<double>& durations, const std::vector<double>& gaps,
+            double framesPerFlight, double paintsPerFlight) {
+    std::printf("%-22s flights %3zu  duration p50 %6.1f ms  p99 %6.1f ms  frames/flight %5.1f  "
+                "repaints/flight %5.1f  frame gap p50 %5.1f ms  p99 %5.1f ms\n",
+                what, durations.size(), percentile(durations, 0.5), percentile(durations, 0.99),
+                framesPerFlight, paintsPerFlight, percentile(gaps, 0.5), percentile(gaps, 0.99));
+}
+
+void measure(GameFrm& window, const char* what, ImageView* source, ImageView* target, int rounds) {
+    QElapsedTimer clock;
+    clock.start();
+    FrameClock frames(&clock);
+    source->installEventFilter(&frames);
+    window.findChild<QWidget*>("Picture1")->installEventFilter(&frames);
+    std::vector<double> durations;
+    std::vector<double> gaps;
+    std::size_t moveCount = 0;
+    int paintCount = 0;
+    for (int i = 0; i < rounds; ++i) {
+        frames.moves.clear();
+        frames.paints = 0;
+        source->show();
+        const double start = clock.nsecsElapsed() / 1e6;
+        window.imagesMove(source, target);
+        durations.push_back(clock.nsecsElapsed() / 1e6 - start);
+        // The last move is the jump home; the frames are the moves before it.
+        double previous = start;
+        for (std::size_t m = 0; m + 1 < frames.moves.size(); ++m) {
+            gaps.push_back(frames.moves[m] - previous);
+            previous = frames.moves[m];
+        }
+        moveCount += frames.moves.empty() ? 0 : frames.moves.size() - 1;
+        paintCount += frames.paints;
+        QTest::qWait(20);
+    }
+    source->removeEventFilter(&frames);
+    window.findChild<QWidget*>("Picture1")->removeEventFilter(&frames);
+    report(what, durations, gaps, double(moveCount) / rounds, double(paintCount) / rounds);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    GameFrm window;
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        std::printf("window not exposed; figures are without painting\n");
+    const auto view = [&](const char* name) { return window.findChild<ImageView*>(name); };
+
+    std::printf("platform %s, %d rounds\n", qPrintable(QGuiApplication::platformName()), rounds);
+    measure(window, "card Image4->Image2(0)", view("Image4"), view("Image2(0)"), rounds);
+    measure(window, "card Image4->Image3(2)", view("Image4"), view("Image3(2)"), rounds);
+    measure(window, "chip Image11(0)->pot", view("Image11(0)"), view("Image6(0)"), rounds);
+    measure(window, "chip Image5(1)->pot", view("Image5(1)"), view("Image6(1)"), rounds);
+    measure(window, "raise Image5(5)->pile", view("Image5(5)"), view("Image12(5)"), rounds);
+
+    std::vector<double> deals;
+    for (int i = 0; i < std::max(1, rounds / 3); ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        window.sendCard(DealtFaces{{1, 9, 17}, {2, 10, 18}}, "card.wav"); // no sound attached
+        deals.push_back(clock.nsecsElapsed() / 1e6);
+        QTest::qWait(20);
+    }
+    std::printf("whole deal (six flights, no sound) p50 %.1f ms over %zu deals\n",
+                percentile(deals, 0.5), deals.size());
+    return 0;
+}

@@ -1,0 +1,270 @@
+#include "table/game_frm.h"
+#include "table/image_view.h"
+#include "table/text_label.h"
+
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace cuiling;
+
+// What the player's clicks ask of the match, and what the match asks of the table in return.
+class TableEventsTest : public QObject {
+    Q_OBJECT
+
+private:
+    GameFrm* window_ = nullptr;
+    QStringList calls_;
+
+    ImageView* view(const QString& name) { return window_->findChild<ImageView*>(name); }
+    TextLabel* label(const QString& name) { return window_->findChild<TextLabel*>(name); }
+
+    TableEvents recordingEvents() {
+        const auto record = [this](const QString& what) {
+            return [this, what] { calls_.append(what); };
+        };
+        return {.deal = record("deal"),
+                .open = record("open"),
+                .raise = record("raise"),
+                .follow = record("follow"),
+                .giveUp = record("giveUp"),
+                .addRaiseChip = [this](int i) { calls_.append(QString("chip %1").arg(i)); },
+                .confirmRaise = record("confirm"),
+                .cancelRaise = record("cancel")};
+    }
+
+private slots:
+    void init() {
+        calls_.clear();
+        window_ = new GameFrm;
+        window_->setFlightTimeScale(0);
+        window_->setEvents(recordingEvents());
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_));
+    }
+    void cleanup() { delete window_; }
+
+    void pictureButtons_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("mouseButton");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("releaseClearsBorder");
+        const std::pair<const char*, const char*> buttons[] = {
+            {"Image7", "open"}, {"Image8", "raise"}, {"Image9", "follow"}, {"Image10", "giveUp"}};
+        const std::pair<const char*, Qt::MouseButton> mice[] = {
+            {"left", Qt::LeftButton}, {"right", Qt::RightButton}, {"middle", Qt::MiddleButton}};
+        for (const auto& [button, action] : buttons)
+            for (const auto& [mouse, mouseButton] : mice)
+                QTest::addRow("%s %s", button, mouse)
+                    << button << int(mouseButton) << action << (QString(button) != "Image8");
+    }
+
+    // Any mouse button acts on the press; the release takes the pressed look away again,
+    // except on Raise, which has none.
+    void pictureButtons() {
+        QFETCH(QString, button);
+        QFETCH(int, mouseButton);
+        QFETCH(QString, action);
+        QFETCH(bool, releaseClearsBorder);
+        ImageView* target = view(button);
+        target->show();
+        const auto mouse = Qt::MouseButton(mouseButton);
+        QTest::mousePress(target, mouse, {}, QPoint(5, 5));
+        QCOMPARE(calls_, QStringList{action});
+        target->setBorderStyle(1);
+        QTest::mouseRelease(target, mouse, {}, QPoint(5, 5));
+        QCOMPARE(calls_, QStringList{action});
+        QCOMPARE(target->borderStyle(), releaseClearsBorder ? 0 : 1);
+    }
+
+    void dealButton() {
+        ImageView* deal = view("Image4");
+        QTest::mouseClick(deal, Qt::LeftButton, {}, QPoint(30, 40));
+        QVERIFY(calls_.isEmpty()); // disabled at creation
+
+        window_->setDealEnabled(true);
+        QTest::mouseClick(deal, Qt::LeftButton, {}, QPoint(30, 40));
+        QCOMPARE(calls_, QStringList{"deal"});
+        // Pressed on the button but released beside it: no click.
+        QTest::mousePress(deal, Qt::LeftButton, {}, QPoint(30, 40));
+        QTest::mouseRelease(deal, Qt::LeftButton, {}, QPoint(80, 40));
+        QCOMPARE(calls_, QStringList{"deal"});
+
+        window_->setDealEnabled(false);
+        QTest::mouseClick(deal, Qt::LeftButton, {}, QPoint(30, 40));
+        QCOMPARE(calls_, QStringList{"deal"});
+    }
+
+    void raisePanel() {
+        window_->chipVisible(1000);
+        window_->setRaiseCommandsVisible(true);
+        for (int i : {5, 0, 3})
+            QTest::mouseClick(view(QString("Image5(%1)").arg(i)), Qt::LeftButton, {},
+                              QPoint(10, 10));
+        QTest::mouseClick(window_->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+        QTest::mouseClick(window_->findChild<QPushButton*>("Command2"), Qt::LeftButton);
+        QCOMPARE(calls_, (QStringList{"chip 5", "chip 0", "chip 3", "confirm", "cancel"}));
+
+        window_->setRaiseCommandsVisible(false);
+        QVERIFY(!window_->findChild<QPushButton*>("Command1")->isVisible());
+        QVERIFY(!window_->findChild<QPushButton*>("Command2")->isVisible());
+    }
+
+    void nothingElseAnswers() {
+        for (const char* name :
+             {"Image1(0)", "Image2(0)", "Image3(1)", "Image6(2)", "Image12(0)", "Image11(4)"}) {
+            view(name)->show();
+            QTest::mouseClick(view(name), Qt::LeftButton, {}, QPoint(3, 3));
+        }
+        QTest::mouseClick(label("Label5"), Qt::LeftButton);
+        QVERIFY(calls_.isEmpty());
+        // Without a match the table's own controls still work, and nothing is asked.
+        window_->setMatch(nullptr);
+        window_->setDealEnabled(true);
+        QTest::mouseClick(view("Image4"), Qt::LeftButton, {}, QPoint(30, 40));
+        QVERIFY(calls_.isEmpty());
+    }
+
+    void portWritesTheRightControls() {
+        const std::pair<TableLabel, const char*> labels[] = {
+            {TableLabel::Label1, "Label1"},   {TableLabel::Label4, "Label4"},
+            {TableLabel::Label5, "Label5"},   {TableLabel::Label7, "Label7"},
+            {TableLabel::Label10, "Label10"}, {TableLabel::Label11, "Label11"},
+            {TableLabel::Label13, "Label13"}, {TableLabel::Label16, "Label16"}};
+        for (const auto& [which, name] : labels)
+            window_->setLabel(which, std::string(name) + " 分");
+        for (const auto& [which, name] : labels)
+            QCOMPARE(label(name)->text(), QString(name) + " 分");
+
+        const char* buttons[] = {"Image7", "Image8", "Image9", "Image10"};
+        for (int i = 0; i < 4; ++i) {
+            window_->setButtonVisible(ActionButton(i), true);
+            window_->setButtonPressed(ActionButton(i), i % 2 == 0);
+        }
+        for (int i = 0; i < 4; ++i) {
+            QVERIFY(view(buttons[i])->isVisible());
+            QCOMPARE(view(buttons[i])->borderStyle(), i % 2 == 0 ? 1 : 0);
+        }
+
+        PictureStore& pictures = window_->pictures();
+        window_->showCardFace(ComputerRow, 0, 17);
+        window_->showCardFace(PlayerRow, 2, 3);
+        window_->showCardBack(PlayerRow, 1);
+        QCOMPARE(view("Image3(0)")->picture().cacheKey(), pictures.face(17).cacheKey());
+        QCOMPARE(view("Image2(2)")->picture().cacheKey(), pictures.face(3).cacheKey());
+        QCOMPARE(view("Image2(1)")->picture().cacheKey(), pictures.back().cacheKey());
+        window_->clearCard(ComputerRow, 0);
+        QVERIFY(!view("Image3(0)")->hasPicture());
+        QCOMPARE(view("Image3(0)")->size(), QSize(65, 89));
+    }
+
+    // Between deals: the result stays on the table, the deal's own figures go.
+    void GobackInit() {
+        window_->sendCard(DealtFaces{{1, 2, 3}, {4, 5, 6}}, "card.wav");
+        window_->sendChip(350, PlayerChips, 900);
+        window_->setLabel(TableLabel::Label5, "恭喜，你赢了！");
+        window_->setLabel(TableLabel::Label11, "开牌");
+        window_->setLabel(TableLabel::Label4, " 1000");
+        window_->setLabel(TableLabel::Label16, " 200  分");
+        for (int i = 0; i < 4; ++i)
+            window_->setButtonVisible(ActionButton(i), true);
+
+        window_->GobackInit(-25);
+        QCOMPARE(label("Label10")->text(), QString());
+        QCOMPARE(label("Label16")->text(), QString());
+        QCOMPARE(label("Label7")->text(), QString("-25"));
+        QCOMPARE(label("Label5")->text(), QString("恭喜，你赢了！"));
+        QCOMPARE(label("Label11")->text(), QString("开牌"));
+        QCOMPARE(label("Label4")->text(), QString(" 1000"));
+        QVERIFY(view("Image4")->isEnabled());
+        for (int i = 0; i < 6; ++i)
+            QVERIFY(!view(QString("Image6(%1)").arg(i))->hasPicture());
+        for (const char* button : {"Image7", "Image8", "Image9", "Image10"})
+            QVERIFY(!view(button)->isVisible());
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(view(QString("Image2(%1)").arg(i))->hasPicture());
+            QVERIFY(view(QString("Image3(%1)").arg(i))->hasPicture());
+        }
+        window_->GobackInit(1200);
+        QCOMPARE(label("Label7")->text(), QString(" 1200"));
+    }
+
+    void clearHidesOnlyTheButtons() {
+        window_->sendChip(100, ComputerChips, 200);
+        window_->setLabel(TableLabel::Label16, " 100  分");
+        window_->showCardFace(PlayerRow, 0, 5);
+        for (int i = 0; i < 4; ++i)
+            window_->setButtonVisible(ActionButton(i), true);
+        window_->clear();
+        for (const char* button : {"Image7", "Image8", "Image9", "Image10"})
+            QVERIFY(!view(button)->isVisible());
+        QCOMPARE(label("Label10")->text(), QString(" 200"));
+        QCOMPARE(label("Label16")->text(), QString(" 100  分"));
+        QVERIFY(view("Image6(4)")->hasPicture());
+        QVERIFY(view("Image2(0)")->hasPicture());
+    }
+
+    void servicesCarryMessagesSoundsAndTheEnd() {
+        QStringList seen;
+        window_->setServices(
+            {.playSound = [&](const QString& path) { seen.append("sound " + path); },
+             .beep = [&] { seen.append("beep"); },
+             .showMessage =
+                 [&](const QString& text, const QString& title, MessageIcon icon) {
+                     seen.append(QString("%1|%2|%3").arg(text, title).arg(int(icon)));
+                 },
+             .endProgram = [&] { seen.append("end"); }});
+        window_->showMessage("不能这么多！请注意", "提示", MessageIcon::Exclamation);
+        window_->playSound("/x/wav/add.wav");
+        window_->beep();
+        window_->endProgram();
+        QCOMPARE(seen,
+                 (QStringList{"不能这么多！请注意|提示|1", "sound /x/wav/add.wav", "beep", "end"}));
+
+        // Without services the table stays silent and asks nothing.
+        window_->setServices({});
+        window_->showMessage("text", "title", MessageIcon::Stop);
+        window_->playSound("card.wav");
+        window_->beep();
+        QCOMPARE(seen.size(), 4);
+    }
+
+    void closeTable() {
+        QSignalSpy closed(window_, &GameFrm::closed);
+        window_->closeTable();
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(!window_->isVisible());
+    }
+
+    // A close that arrives while a card is in the air waits until the card has landed.
+    void closeDuringAFlightWaits() {
+        window_->setFlightTimeScale(1);
+        QSignalSpy closed(window_, &GameFrm::closed);
+        ImageView* deal = view("Image4");
+        bool inFlightWhenAsked = false;
+        QTimer::singleShot(60, window_, [&] {
+            inFlightWhenAsked = deal->pos() != QPoint(384, 176);
+            window_->close();
+        });
+        QVERIFY(window_->imagesMove(deal, view("Image2(0)")));
+        QVERIFY(inFlightWhenAsked);
+        QCOMPARE(deal->pos(), QPoint(384, 176));
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(!window_->isVisible());
+    }
+
+    // A window deleted by a timer during a flight stops the flight instead of crashing.
+    void windowDeletedDuringAFlight() {
+        window_->setFlightTimeScale(1);
+        window_->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<GameFrm> guard(window_);
+        QTimer::singleShot(60, [&] { delete window_; });
+        DealtFaces faces{{1, 2, 3}, {4, 5, 6}};
+        window_->sendCard(faces, "card.wav");
+        QVERIFY(guard.isNull());
+        window_ = nullptr;
+    }
+};
+
+QTEST_MAIN(TableEventsTest)
+#include "tst_table_events.moc"

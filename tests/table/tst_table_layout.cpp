@@ -1,0 +1,311 @@
+#include "table/game_frm.h"
+#include "table/image_view.h"
+#include "table/text_label.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace cuiling;
+
+// The window and every control on the table as the player first sees them.
+class TableLayoutTest : public QObject {
+    Q_OBJECT
+
+private:
+    GameFrm* window_ = nullptr;
+    QWidget* surface() { return window_->findChild<QWidget*>("Picture1"); }
+
+private slots:
+    void init() { window_ = new GameFrm; }
+    void cleanup() { delete window_; }
+
+    void window() {
+        QCOMPARE(window_->windowTitle(), QString("翠岭对局"));
+        QCOMPARE(window_->centralWidget()->size(), QSize(511, 514));
+        const Qt::WindowFlags flags = window_->windowFlags();
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(flags & Qt::WindowSystemMenuHint);
+        QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(window_->windowIcon().actualSize(QSize(32, 32)), QSize(32, 32));
+
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_));
+        // Fixed: the client area and the menu bar, no more and no less.
+        QCOMPARE(window_->minimumSize(), window_->maximumSize());
+        QCOMPARE(window_->height(), 514 + window_->menuBar()->height());
+        QCOMPARE(window_->centralWidget()->size(), QSize(511, 514));
+        // The table picture is unscaled from the corner, on a panel larger than the window.
+        QCOMPARE(surface()->geometry(), QRect(0, 0, 513, 521));
+        QCOMPARE(window_->pictures().table().size(), QSize(512, 516));
+    }
+
+    void menus_data() {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("menuCaption");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QStringList>("shortcuts");
+        QTest::newRow("Mud_G") << "Mud_G"
+                               << "游戏(&G)" << QStringList{"Mud_GStart", "bln", "Mud_GEnd"}
+                               << QStringList{" 开始游戏", "", " 退出"}
+                               << QStringList{"Ctrl+N", "", "Ctrl+Q"};
+        QTest::newRow("Mud_help") << "Mud_help"
+                                  << "帮助(&H)" << QStringList{"Mud_Chelp", "bln1", "Mud_about"}
+                                  << QStringList{" 帮助", "", " 关于作者"}
+                                  << QStringList{"F1", "", ""};
+    }
+
+    void menus() {
+        QFETCH(QString, menu);
+        QFETCH(QString, menuCaption);
+        QFETCH(QStringList, items);
+        QFETCH(QStringList, captions);
+        QFETCH(QStringList, shortcuts);
+        auto* found = window_->menuBar()->findChild<QMenu*>(menu);
+        QVERIFY(found);
+        QCOMPARE(found->title(), menuCaption);
+        const QList<QAction*> actions = found->actions();
+        QCOMPARE(actions.size(), items.size());
+        for (int i = 0; i < actions.size(); ++i) {
+            QCOMPARE(actions[i]->objectName(), items[i]);
+            QCOMPARE(actions[i]->isSeparator(), captions[i].isEmpty());
+            QCOMPARE(actions[i]->text(), captions[i]);
+            QCOMPARE(actions[i]->shortcut().toString(QKeySequence::PortableText), shortcuts[i]);
+        }
+    }
+
+    // The control table from front to back: place, size, whether shown and enabled.
+    void controls_data() {
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<bool>("enabled");
+        const auto row = [](const char* name, int x, int y, int w, int h, bool visible = true,
+                            bool enabled = true) {
+            QTest::newRow(name) << QRect(x, y, w, h) << visible << enabled;
+        };
+        row("Command2", 440, 416, 41, 25, false);
+        row("Command1", 392, 416, 41, 25, false);
+        for (int i = 5; i >= 1; --i)
+            row(qPrintable(QString("Image12(%1)").arg(i)), 384, 288, 33, 33);
+        row("Label1", 432, 288, 41, 17);
+        row("Image12(0)", 384, 288, 33, 33);
+        row("Image11(5)", 448, 56, 26, 27, false);
+        row("Image11(4)", 416, 56, 27, 27, false);
+        row("Image11(3)", 384, 56, 27, 27, false);
+        row("Image11(2)", 448, 16, 27, 27, false);
+        row("Image11(1)", 416, 16, 27, 27, false);
+        row("Image11(0)", 384, 16, 27, 26, false);
+        row("Label16", 8, 72, 89, 17);
+        row("Label11", 376, 72, 81, 33);
+        row("Label9", 8, 56, 57, 17);
+        row("Image10", 224, 464, 40, 17, false);
+        row("Image9", 128, 464, 40, 17, false);
+        row("Image8", 176, 464, 40, 17, false);
+        row("Image7", 312, 464, 40, 17, false);
+        row("Label13", 384, 488, 121, 17);
+        row("Label12", 384, 464, 65, 17);
+        row("Label10", 280, 216, 73, 17);
+        row("Image6(5)", 240, 208, 33, 33);
+        row("Image6(4)", 224, 224, 27, 27);
+        row("Image6(3)", 208, 208, 33, 33);
+        row("Image6(2)", 192, 192, 33, 33);
+        row("Image6(1)", 208, 176, 33, 33);
+        row("Image6(0)", 232, 192, 33, 33);
+        row("Image5(5)", 456, 376, 26, 27, false);
+        row("Image5(4)", 424, 376, 27, 27, false);
+        row("Image5(3)", 392, 376, 27, 27, false);
+        row("Image5(2)", 456, 344, 27, 27, false);
+        row("Image5(1)", 424, 344, 27, 27, false);
+        row("Image5(0)", 392, 344, 27, 26, false);
+        row("Image2(1)", 208, 344, 63, 91);
+        row("Label8", 88, 368, 17, 17);
+        row("Label7", 8, 368, 81, 17);
+        row("Label6", 8, 336, 89, 17);
+        row("Label5", 128, 128, 265, 41);
+        row("Label4", 8, 32, 89, 17);
+        row("Label3", 8, 16, 57, 17);
+        row("Image3(2)", 288, 16, 65, 90);
+        row("Image3(1)", 208, 16, 65, 91);
+        row("Image3(0)", 128, 16, 65, 89);
+        row("Image2(2)", 288, 344, 63, 90);
+        row("Image2(0)", 128, 344, 63, 91);
+        row("Image4", 384, 176, 61, 91, true, false);
+        row("Image1(1)", 400, 176, 61, 91);
+        row("Image1(0)", 416, 176, 61, 91);
+    }
+
+    void controls() {
+        QFETCH(QRect, geometry);
+        QFETCH(bool, visible);
+        QFETCH(bool, enabled);
+        const QString name = QTest::currentDataTag();
+        window_->show();
+        auto* control = surface()->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+        QVERIFY(control);
+        QCOMPARE(control->geometry(), geometry);
+        QCOMPARE(control->isVisible(), visible);
+        QCOMPARE(control->isEnabled(), enabled);
+    }
+
+    // Each control of the table lies in front of the one listed after it.
+    void stackingOrder() {
+        QStringList frontToBack;
+        const QStringList names = {
+            "Command2",   "Command1",   "Image12(5)", "Image12(4)", "Image12(3)", "Image12(2)",
+            "Image12(1)", "Label1",     "Image12(0)", "Image11(5)", "Image11(4)", "Image11(3)",
+            "Image11(2)", "Image11(1)", "Image11(0)", "Label16",    "Label11",    "Label9",
+            "Image10",    "Image9",     "Image8",     "Image7",     "Label13",    "Label12",
+            "Label10",    "Image6(5)",  "Image6(4)",  "Image6(3)",  "Image6(2)",  "Image6(1)",
+            "Image6(0)",  "Image5(5)",  "Image5(4)",  "Image5(3)",  "Image5(2)",  "Image5(1)",
+            "Image5(0)",  "Image2(1)",  "Label8",     "Label7",     "Label6",     "Label5",
+            "Label4",     "Label3",     "Image3(2)",  "Image3(1)",  "Image3(0)",  "Image2(2)",
+            "Image2(0)",  "Image4",     "Image1(1)",  "Image1(0)"};
+        // Later children are drawn in front of earlier ones.
+        for (QObject* child : surface()->children())
+            if (child->isWidgetType())
+                frontToBack.prepend(child->objectName());
+        QCOMPARE(frontToBack, names);
+    }
+
+    void labels_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<double>("points");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<int>("alignment");
+        const QColor highlight = QApplication::palette().color(QPalette::HighlightedText);
+        const QColor white(255, 255, 255);
+        const QString song = "宋体";
+        const QString ui = "WenQuanYi Micro Hei";
+        const int left = Qt::AlignLeft, right = Qt::AlignRight, centre = Qt::AlignHCenter;
+        QTest::newRow("Label1") << "" << song << 9.75 << QColor(255, 255, 192) << left;
+        QTest::newRow("Label16") << "" << song << 9.75 << highlight << left;
+        QTest::newRow("Label11") << "" << song << 24.0 << white << left;
+        QTest::newRow("Label9") << "本局底分:" << song << 9.75 << white << left;
+        QTest::newRow("Label13") << "" << ui << 9.0 << highlight << centre;
+        QTest::newRow("Label12") << "玩家姓名:" << song << 9.75 << highlight << left;
+        QTest::newRow("Label10") << "" << song << 9.75 << QColor(255, 255, 128) << left;
+        QTest::newRow("Label8") << "分" << ui << 9.0 << white << centre;
+        QTest::newRow("Label7") << "" << song << 9.75 << highlight << left;
+        QTest::newRow("Label6") << "你总共的分数:" << song << 9.75 << white << left;
+        QTest::newRow("Label5") << ""
+                                << "楷体_GB2312" << 21.75 << QColor(255, 255, 0) << left;
+        QTest::newRow("Label4") << "" << song << 9.75 << white << right;
+        QTest::newRow("Label3") << "封顶分数:" << song << 9.75 << white << left;
+    }
+
+    void labels() {
+        QFETCH(QString, text);
+        QFETCH(QString, family);
+        QFETCH(double, points);
+        QFETCH(QColor, colour);
+        QFETCH(int, alignment);
+        auto* label = surface()->findChild<TextLabel*>(QTest::currentDataTag());
+        QVERIFY(label);
+        QCOMPARE(label->text(), text);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QVERIFY(!label->autoFillBackground());
+        QCOMPARE(label->font().family(), family);
+        QCOMPARE(label->font().pointSizeF(), points);
+        QVERIFY(!label->font().bold() && !label->font().italic());
+        QCOMPARE(label->palette().color(QPalette::WindowText), colour);
+        QCOMPARE(int(label->alignment() & Qt::AlignHorizontal_Mask), alignment);
+    }
+
+    // The Song and Kai faces come out as the free faces the set-up installs.
+    void fontsResolveToInstalledFaces() {
+        QCOMPARE(QFontInfo(surface()->findChild<QLabel*>("Label3")->font()).family(),
+                 QString("AR PL SungtiL GB"));
+        QCOMPARE(QFontInfo(surface()->findChild<QLabel*>("Label5")->font()).family(),
+                 QString("AR PL KaitiM GB"));
+    }
+
+    void pushButtons() {
+        auto* cancel = surface()->findChild<QPushButton*>("Command2");
+        auto* confirm = surface()->findChild<QPushButton*>("Command1");
+        QCOMPARE(cancel->text(), QString("取消"));
+        QCOMPARE(confirm->text(), QString("确定"));
+        QCOMPARE(confirm->font().pointSizeF(), 9.75);
+    }
+
+    void picturesAtCreation() {
+        const auto view = [this](const QString& name) {
+            return surface()->findChild<ImageView*>(name);
+        };
+        const qint64 back = window_->pictures().back().cacheKey();
+        for (const char* name : {"Image4", "Image1(0)", "Image1(1)"})
+            QCOMPARE(view(name)->picture().cacheKey(), back);
+        for (int i = 0; i < 6; ++i) {
+            const qint64 chip = window_->pictures().chip(i).cacheKey();
+            QCOMPARE(view(QString("Image5(%1)").arg(i))->picture().cacheKey(), chip);
+            QCOMPARE(view(QString("Image11(%1)").arg(i))->picture().cacheKey(), chip);
+            QVERIFY(!view(QString("Image6(%1)").arg(i))->hasPicture());
+            QVERIFY(!view(QString("Image12(%1)").arg(i))->hasPicture());
+        }
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(!view(QString("Image2(%1)").arg(i))->hasPicture());
+            QVERIFY(!view(QString("Image3(%1)").arg(i))->hasPicture());
+            QVERIFY(view(QString("Image2(%1)").arg(i))->stretch());
+            QVERIFY(view(QString("Image3(%1)").arg(i))->stretch());
+        }
+        const char* buttons[] = {"Image7", "Image8", "Image9", "Image10"};
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(view(buttons[i])->picture().cacheKey(),
+                     window_->pictures().button(i).cacheKey());
+        QVERIFY(view("Image4")->testAttribute(Qt::WA_SetCursor));
+    }
+
+    // A card place scales whatever face it gets to its own size; an empty place with stretch
+    // off takes the size of the chip put on it.
+    void picturesFitTheirPlaces() {
+        auto* place = surface()->findChild<ImageView*>("Image3(0)");
+        QPixmap narrow(60, 90);
+        narrow.fill(Qt::red);
+        place->setPicture(narrow);
+        QCOMPARE(place->size(), QSize(65, 89));
+        QImage drawn(place->size(), QImage::Format_ARGB32);
+        drawn.fill(Qt::transparent);
+        place->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+        QCOMPARE(drawn.pixelColor(0, 0), QColor(Qt::red));
+        QCOMPARE(drawn.pixelColor(64, 88), QColor(Qt::red));
+
+        auto* pot = surface()->findChild<ImageView*>("Image6(4)");
+        pot->setPicture(window_->pictures().chip(0));
+        QCOMPARE(pot->size(), QSize(27, 26));
+        pot->clearPicture();
+        QCOMPARE(pot->size(), QSize(27, 26));
+        QImage empty(pot->size(), QImage::Format_ARGB32);
+        empty.fill(Qt::transparent);
+        pot->render(&empty, QPoint(), QRegion(), QWidget::DrawChildren);
+        QCOMPARE(empty.pixelColor(13, 13).alpha(), 0);
+    }
+
+    // The deal button is seen whole, the two pile backs as 16-pixel strips to its right.
+    void dealButtonInFrontOfPile() {
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_));
+        QImage back = window_->pictures().back().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shot = surface()
+                                ->grab(QRect(384, 176, 93, 91))
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shot.copy(0, 0, 61, 91), back);
+        // Image1(1) shows its own last 16 columns right of Image4, Image1(0) the next 16.
+        QCOMPARE(shot.copy(61, 0, 16, 91), back.copy(45, 0, 16, 91));
+        QCOMPARE(shot.copy(77, 0, 16, 91), back.copy(45, 0, 16, 91));
+    }
+
+    void nameIsNeverMarkup() {
+        window_->setLabel(TableLabel::Label13, "<b>李雷</b>");
+        auto* name = surface()->findChild<TextLabel*>("Label13");
+        QCOMPARE(name->text(), QString("<b>李雷</b>"));
+        QCOMPARE(name->textFormat(), Qt::PlainText);
+    }
+};
+
+QTEST_MAIN(TableLayoutTest)
+#include "tst_table_layout.moc"
