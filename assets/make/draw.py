@@ -166,15 +166,20 @@ def draw_chip(ctx, x, y, r, value, text=True):
     ctx.restore()
 
 
+# Where each chip lies in the pot; its corners show the felt of that very spot.
+POT_PLACES = {1: (232, 192), 5: (208, 176), 10: (192, 192), 50: (208, 208), 100: (224, 224),
+              500: (240, 208)}
+
+
 def chip_pictures():
     sizes = {1: (27, 26), 5: (27, 27), 10: (27, 27), 50: (27, 27), 100: (27, 27), 500: (26, 27)}
+    table = Image.open(OUT / "table@2x.jpg").convert("RGB")
     for value, (w, h) in sizes.items():
         s = 16
-        surf = rgba_surface(w * s, h * s)
+        x, y = POT_PLACES[value]
+        felt = table.crop((x * 2, y * 2, (x + w) * 2, (y + h) * 2)).resize((w * s, h * s), Image.BICUBIC)
+        surf, keep = surface_from_rgb(np.asarray(felt).astype(np.float32) / 255)
         ctx = cairo.Context(surf)
-        # Chips mostly lie on the felt, so the corners take its colour.
-        ctx.set_source_rgb(*FELT_EDGE)
-        ctx.paint()
         # A soft contact shadow towards the lower right.
         for i in range(6):
             ctx.set_source_rgba(0, 0, 0, 0.08)
@@ -189,7 +194,8 @@ def chip_pictures():
         ctx.scale(w / max(w, h), h / max(w, h))
         draw_chip(ctx, 0, 0, (min(w, h) / 2 - 0.9) * s * max(w, h) / min(w, h), value)
         ctx.restore()
-        img = image_from_surface(surf)
+        surf.flush()
+        img = to_image(rgb_from_data(keep))
         save_jpeg(img, f"chip{value}.jpg", (w, h), 95)
         save_jpeg(img, f"chip{value}@2x.jpg", (w * 2, h * 2), 95)
 
@@ -455,6 +461,8 @@ def button_pictures():
             for y in range(h):
                 g = 255 - int(22 * (y / (h - 1)) ** 2)
                 draw.line([(0, y), (w, y)], fill=(g, g, g))
+            # A fine grey edge, so the button ends cleanly on the wood and the felt.
+            draw.rectangle([0, 0, w - 1, h - 1], outline=(150, 150, 150), width=scale)
             # At its own size the Song face reads best as a crisp bitmap, like a screen font.
             draw.fontmode = "1" if scale == 1 else "L"
             font = ImageFont.truetype(SONG, 12 * scale)
@@ -614,7 +622,7 @@ def icon_and_cursor():
 def main():
     OUT.mkdir(parents=True, exist_ok=True)
     only = set(sys.argv[2:])
-    steps = {"chips": chip_pictures, "table": table_picture, "back": card_back,
+    steps = {"table": table_picture, "chips": chip_pictures, "back": card_back,
              "buttons": button_pictures, "icons": icon_and_cursor}
     for name, step in steps.items():
         if not only or name in only:

@@ -103,7 +103,7 @@ def mockup():
         table.paste(back, (x, 176))
     chips = {1: (232, 192), 5: (208, 176), 10: (192, 192), 50: (208, 208), 100: (224, 224),
              500: (240, 208)}
-    for value in (500, 100, 50, 10, 5, 1):
+    for value in (1, 5, 10, 50, 100, 500):  # the 500 lies in front
         table.paste(load(f"chip{value}.jpg"), chips[value])
     for i, value in enumerate((1, 5, 10)):
         table.paste(load(f"chip{value}.jpg"), (392 + 32 * i, 344))
