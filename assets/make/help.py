@@ -36,7 +36,7 @@ def data_uri(img, fmt):
 
 def hand(match):
     cards = match.group(1).split()
-    w, h, step = 50, 72, 30
+    w, h, step = 56, 81, 33
     fan = Image.new("RGB", (w + step * (len(cards) - 1), h), (255, 255, 255))
     for i, card in enumerate(cards):
         fan.paste(face(card).resize((w, h), Image.LANCZOS), (i * step, 0))
@@ -45,9 +45,14 @@ def hand(match):
             f'alt="{alt}" style="vertical-align:middle">')
 
 
+BUTTON_NAMES = {"btn_open": "开牌", "btn_raise": "加注", "btn_follow": "跟牌", "btn_giveup": "放弃"}
+
+
 def button(match):
-    img = Image.open(PICS / f"{match.group(1)}.gif")
-    return f'<img src="{data_uri(img, "gif")}" width="40" height="17" alt="" style="vertical-align:middle">'
+    name = match.group(1)
+    img = Image.open(PICS / f"{name}@2x.gif")
+    return (f'<img src="{data_uri(img, "gif")}" width="80" height="34" alt="{BUTTON_NAMES[name]}" '
+            'style="vertical-align:middle">')
 
 
 SIM = re.compile(r'<section id="sim">.*?</section>', re.S)
