@@ -1,6 +1,9 @@
 #include "table/picture_store.h"
 
+#include "hand_cursor.h"
 #include "match/match_state.h"
+
+#include <QGuiApplication>
 
 #include <QImage>
 #include <QPainter>
@@ -128,9 +131,9 @@ QPixmap drawHand() {
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath hand;
-    hand.moveTo(5, 0);
-    hand.lineTo(7, 0);
-    hand.lineTo(7, 7);
+    hand.moveTo(3, 0);
+    hand.lineTo(5, 0);
+    hand.lineTo(6, 7);
     hand.lineTo(13, 8);
     hand.lineTo(13, 15);
     hand.lineTo(4, 15);
@@ -149,7 +152,15 @@ const QPixmap& PictureStore::picture(const QString& name) {
     auto found = pictures_.find(name);
     if (found != pictures_.end())
         return *found;
-    QPixmap pixmap(QStringLiteral(":/pictures/") + name);
+    QPixmap pixmap;
+    // Screens of twice the density get the finer drawing where the artwork has one.
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (ratio > 1.5 && pixmap.load(QStringLiteral(":/pictures/") + name.left(dot) +
+                                   QStringLiteral("@2x") + name.mid(dot)))
+        pixmap.setDevicePixelRatio(2.0);
+    else
+        pixmap.load(QStringLiteral(":/pictures/") + name);
     if (pixmap.isNull()) {
         if (name == QLatin1String("table.jpg"))
             pixmap = drawTable();
@@ -203,14 +214,8 @@ QIcon PictureStore::windowIcon() {
 }
 
 QCursor PictureStore::handCursor() {
-    const QPixmap& hand = picture(QStringLiteral("hand.ico"));
-    // The hot spot is the fingertip: the first drawn pixel from the top of the picture.
-    const QImage image = hand.toImage().convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(image.pixel(x, y)) > 128)
-                return QCursor(hand, x, y);
-    return QCursor(hand, 0, 0);
+    // The hot spot is the tip of the raised index finger.
+    return QCursor(picture(QStringLiteral("hand.ico")), handCursorHotX, handCursorHotY);
 }
 
 } // namespace cuiling

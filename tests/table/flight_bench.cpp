@@ -19,20 +19,21 @@ namespace {
 // Timestamps of every position change of the watched widgets, and of the surface's repaints.
 class FrameClock : public QObject {
 public:
-    explicit FrameClock(QElapsedTimer* clock) : clock_(clock) {}
+    FrameClock(QElapsedTimer* clock, QObject* surface) : clock_(clock), surface_(surface) {}
     std::vector<double> moves;
     int paints = 0;
 
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Move)
             moves.push_back(clock_->nsecsElapsed() / 1e6);
-        else if (event->type() == QEvent::Paint)
+        else if (event->type() == QEvent::Paint && watched == surface_)
             ++paints;
         return false;
     }
 
 private:
     QElapsedTimer* clock_;
+    QObject* surface_;
 };
 
 double percentile(std::vector<double> values, double p) {
@@ -46,7 +47,7 @@ double percentile(std::vector<double> values, double p) {
 void report(const char* what, const std::vector<double>& durations, const std::vector<double>& gaps,
             double framesPerFlight, double paintsPerFlight) {
     std::printf("%-22s flights %3zu  duration p50 %6.1f ms  p99 %6.1f ms  frames/flight %5.1f  "
-                "repaints/flight %5.1f  frame gap p50 %5.1f ms  p99 %5.1f ms\n",
+                "table repaints/flight %5.1f  frame gap p50 %5.1f ms  p99 %5.1f ms\n",
                 what, durations.size(), percentile(durations, 0.5), percentile(durations, 0.99),
                 framesPerFlight, paintsPerFlight, percentile(gaps, 0.5), percentile(gaps, 0.99));
 }
@@ -54,7 +55,7 @@ void report(const char* what, const std::vector<double>& durations, const std::v
 void measure(GameFrm& window, const char* what, ImageView* source, ImageView* target, int rounds) {
     QElapsedTimer clock;
     clock.start();
-    FrameClock frames(&clock);
+    FrameClock frames(&clock, window.findChild<QWidget*>("Picture1"));
     source->installEventFilter(&frames);
     window.findChild<QWidget*>("Picture1")->installEventFilter(&frames);
     std::vector<double> durations;
@@ -87,6 +88,7 @@ void measure(GameFrm& window, const char* what, ImageView* source, ImageView* ta
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
     GameFrm window;
     window.show();
