@@ -12,8 +12,9 @@ namespace cuiling {
 
 namespace {
 
-// Every amount stays far inside the 32-bit fields: the most points a match holds is the
-// total of the highest level, and nothing in play creates points.
+// Amounts stay far inside the 32-bit fields. Points are conserved, so no score passes the
+// match's total; only a side already below zero that keeps giving up sinks further, one ante
+// per deal, and it would take over four million deals to reach the limit.
 static_assert(stakeLevels[4].playerScore + stakeLevels[4].computerScore < 1'000'000);
 
 const std::string youWon = "恭喜，你赢了！";

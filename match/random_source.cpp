@@ -15,8 +15,13 @@ void ClockRandom::reseedFromClock() {
     }
     // Two reseeds within one clock tick must still give different sequences, so the count
     // of reseeds goes into the seed with the time.
-    const auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-    std::seed_seq seq{static_cast<std::uint64_t>(now), ++reseeds_};
+    const auto now = static_cast<std::uint64_t>(
+        std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    ++reseeds_;
+    // seed_seq keeps 32 bits of each value.
+    std::seed_seq seq{static_cast<std::uint32_t>(now), static_cast<std::uint32_t>(now >> 32),
+                      static_cast<std::uint32_t>(reseeds_),
+                      static_cast<std::uint32_t>(reseeds_ >> 32)};
     engine_.seed(seq);
 }
 

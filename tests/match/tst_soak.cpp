@@ -110,7 +110,8 @@ void TstSoak::checkerCatchesBrokenPositions() {
 
 void TstSoak::seededMatchesKeepInvariants() {
     // Whole matches over every stake level and difficulty with random legal moves, raises and
-    // refused confirmations included, until at least 10,000 deals have been played.
+    // refused confirmations included, until at least 10,000 deals and every combination of
+    // level and difficulty have been played.
     long deals = 0;
     long finished = 0;
     long violations = 0;
@@ -118,7 +119,7 @@ void TstSoak::seededMatchesKeepInvariants() {
     long opens = 0;
     long giveups = 0;
     QStringList firstViolations;
-    for (std::uint64_t m = 0; deals < 10000; ++m) {
+    for (std::uint64_t m = 0; deals < 10000 || m < 15; ++m) {
         SimulatedMatchSetup setup;
         setup.stakeLevel = static_cast<int>(m % 5);
         setup.difficulty = static_cast<int>((m / 5) % 3);
