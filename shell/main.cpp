@@ -1,10 +1,10 @@
-#include "table/game_frm.h"
+#include "app.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    cuiling::GameFrm table;
-    table.show();
+    QApplication application(argc, argv);
+    cuiling::App game;
+    game.start();
     return QApplication::exec();
 }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+class QTimer;
+
+namespace cuiling {
+
+// The author's credits. Made once and afterwards only hidden and shown again; its timer runs
+// for as long as the window exists and gives the table back its input at every tick.
+class AboutFrm : public QWidget {
+    Q_OBJECT
+public:
+    explicit AboutFrm(QWidget* parent = nullptr);
+
+    // One tick of Timer1.
+    void tick();
+
+signals:
+    // The table window may take input again.
+    void releaseTable();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QTimer* timer_ = nullptr;
+};
+
+} // namespace cuiling

@@ -1,0 +1,164 @@
+#include "app.h"
+
+#include "about_frm.h"
+#include "end_frm.h"
+#include "match/match.h"
+#include "messages.h"
+#include "plain_button_style.h"
+#include "set_frm.h"
+#include "start_frm.h"
+#include "table/game_frm.h"
+#include "table/table_layout.h"
+#include "table/table_services.h"
+#include "window_parts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <chrono>
+
+namespace cuiling {
+
+namespace {
+
+std::uint64_t clockSeed() {
+    return std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+QString programFolder() {
+    return QCoreApplication::applicationDirPath();
+}
+
+} // namespace
+
+App::App() : random_(clockSeed()) {
+    QApplication::setApplicationName(QStringLiteral("cuiling"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("cuiling"));
+    QApplication::setStyle(new PlainButtonStyle);
+    // The table is hidden while the settings are open and the farewell ends the run itself.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    // The splash is made before the table, so the game's font names are mapped here first.
+    installFontSubstitutes();
+}
+
+App::~App() {
+    ending_ = true;
+    delete settings_.data();
+    delete splash_.data();
+    delete about_.data();
+    delete farewell_.data();
+    match_.reset(); // the match drives the table, so it goes first
+    delete table_.data();
+}
+
+void App::start() {
+    splash_ = new StartFrm;
+    connect(splash_, &StartFrm::closed, this, &App::splashClosed);
+    showCentred(splash_);
+}
+
+void App::splashClosed() {
+    if (ending_ || table_)
+        return;
+    table_ = new GameFrm;
+    match_ = std::make_unique<Match>(*table_, random_);
+    match_->setSoundFolder(
+        QDir::toNativeSeparators(programFolder() + QStringLiteral("/wav/")).toStdString());
+    table_->setMatch(match_.get());
+
+    TableServices services;
+    services.playSound = [this](const QString& path) { sound_.play(path); };
+    services.beep = [this] { sound_.beep(); };
+    services.showMessage = [this](const QString& text, const QString& title, MessageIcon icon) {
+        showMessageBox(table_, text, title, icon);
+    };
+    services.endProgram = [this] { endProgram(); };
+    table_->setServices(std::move(services));
+
+    connect(table_, &GameFrm::closed, this, &App::tableClosed);
+    const auto action = [this](const char* name) {
+        return table_->findChild<QAction*>(QString::fromLatin1(name));
+    };
+    if (QAction* item = action("Mud_GStart"))
+        connect(item, &QAction::triggered, this, &App::startMatch);
+    if (QAction* item = action("Mud_GEnd"))
+        connect(item, &QAction::triggered, table_, &QWidget::close);
+    if (QAction* item = action("Mud_Chelp"))
+        connect(item, &QAction::triggered, this, &App::openHelp);
+    if (QAction* item = action("Mud_about"))
+        connect(item, &QAction::triggered, this, &App::showAbout);
+
+    showCentred(table_);
+}
+
+void App::tableClosed() {
+    if (ending_ || farewell_)
+        return;
+    farewell_ = new EndFrm;
+    connect(farewell_, &EndFrm::closed, this, &App::endProgram);
+    showCentred(farewell_);
+}
+
+void App::startMatch() {
+    if (ending_)
+        return;
+    table_->setDealEnabled(false);
+    match_->newMatch();
+    if (!settings_) {
+        settings_ = new SetFrm(*match_, *table_,
+                               [this](const QString& text, const QString& title, MessageIcon icon) {
+                                   showMessageBox(settings_, text, title, icon);
+                               });
+        connect(settings_, &SetFrm::closed, this, &App::settingsClosed);
+    }
+    showCentred(settings_);
+    settings_->activateWindow();
+    table_->hide();
+}
+
+void App::settingsClosed() {
+    // OK, Cancel and a close by the platform all lead back to the table.
+    if (ending_ || !table_)
+        return;
+    table_->show();
+    table_->activateWindow();
+}
+
+void App::openHelp() {
+    const QString path = programFolder() + QStringLiteral("/help.html");
+    // No viewer is started and nothing is said when the guide is missing.
+    if (QFileInfo(path).isFile())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void App::showAbout() {
+    if (ending_)
+        return;
+    table_->setEnabled(false);
+    if (!about_) {
+        about_ = new AboutFrm;
+        connect(about_, &AboutFrm::releaseTable, this, &App::releaseTable);
+    }
+    showCentred(about_);
+}
+
+void App::releaseTable() {
+    if (!ending_ && table_)
+        table_->setEnabled(true);
+}
+
+void App::endProgram() {
+    if (ending_)
+        return;
+    ending_ = true;
+    // Hiding runs no close handler; the windows themselves go when the application object does.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        window->hide();
+    QCoreApplication::exit(0);
+}
+
+} // namespace cuiling

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QAudioFormat>
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace cuiling {
+
+// The samples of a WAV file, ready for the audio device.
+struct WavClip {
+    QAudioFormat format;
+    QByteArray pcm;
+    qint64 durationMs = 0;
+};
+
+// The longest sound the game plays; anything after it is cut off, so a stray long file cannot
+// hold the table for minutes.
+inline constexpr qint64 longestClipMs = 5000;
+// Files larger than this are not read at all.
+inline constexpr qint64 largestWavFile = 16 * 1024 * 1024;
+
+// Reads uncompressed PCM (8 or 16 bits, mono or stereo) from the bytes of a RIFF/WAVE file.
+// Anything malformed, truncated or of another kind gives nothing.
+std::optional<WavClip> parseWav(const QByteArray& bytes);
+
+// Reads and parses a file; a missing, unreadable or oversized file gives nothing.
+std::optional<WavClip> loadWav(const QString& path);
+
+} // namespace cuiling

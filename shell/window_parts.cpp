@@ -1,0 +1,60 @@
+#include "window_parts.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+
+namespace cuiling {
+
+QFont songFont() {
+    QFont font(QStringLiteral("宋体"));
+    font.setPointSizeF(9.75);
+    return font;
+}
+
+QFont kaiFont(qreal pointSize, bool bold) {
+    QFont font(QStringLiteral("楷体_GB2312"));
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    return font;
+}
+
+void showCentred(QWidget* window) {
+    window->show();
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        window->move(screen->geometry().center() - window->rect().center());
+}
+
+QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,
+                 const QFont& font, const QColor& colour, Qt::Alignment alignment) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setGeometry(geometry);
+    label->setFont(font);
+    label->setAlignment(alignment | Qt::AlignTop);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    return label;
+}
+
+QLabel* addPicture(QWidget* parent, const QString& name, const QString& resource,
+                   const QPoint& topLeft) {
+    auto* picture = new QLabel(parent);
+    picture->setObjectName(name);
+    const QPixmap pixmap(resource);
+    if (!pixmap.isNull()) {
+        picture->setPixmap(pixmap);
+        picture->setGeometry(QRect(topLeft, pixmap.size()));
+    } else {
+        picture->setGeometry(QRect(topLeft, QSize(0, 0)));
+    }
+    return picture;
+}
+
+} // namespace cuiling

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+#include <Qt>
+
+class QLabel;
+class QWidget;
+
+namespace cuiling {
+
+QFont songFont();                          // "宋体" 9.75 pt
+QFont kaiFont(qreal pointSize, bool bold); // "楷体_GB2312"
+
+// The small windows have no border, no title bar and no taskbar entry.
+inline constexpr Qt::WindowFlags framelessWindowFlags = Qt::SplashScreen | Qt::FramelessWindowHint;
+
+// Shows the window and puts it in the middle of its screen.
+void showCentred(QWidget* window);
+
+// A label with a transparent background and plain text, placed in pixels.
+QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,
+                 const QFont& font, const QColor& colour, Qt::Alignment alignment);
+
+// A picture from the program's resources shown at its own size from the top-left corner; a
+// missing picture shows nothing.
+QLabel* addPicture(QWidget* parent, const QString& name, const QString& resource,
+                   const QPoint& topLeft);
+
+} // namespace cuiling

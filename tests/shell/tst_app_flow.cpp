@@ -1,0 +1,198 @@
+#include "shell/about_frm.h"
+#include "shell/app.h"
+#include "shell/end_frm.h"
+#include "shell/set_frm.h"
+#include "shell/start_frm.h"
+#include "table/game_frm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace cuiling;
+
+namespace {
+
+// Types text as key presses; unlike QTest::keyClicks it takes any character, Chinese included.
+void typeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+template <typename T> T* window() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<T*>(widget))
+            return found;
+    return nullptr;
+}
+
+template <typename T> T* visibleWindow() {
+    T* found = window<T>();
+    return found && found->isVisible() ? found : nullptr;
+}
+
+} // namespace
+
+// The whole program from the splash to the farewell, driven through its menus and windows.
+class TestAppFlow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void splashLeadsToTable();
+    void settingsHideTableUntilClosed();
+    void acceptedSettingsEnableDeal();
+    void aboutDisablesTableUntilTick();
+    void exitShowsFarewellWithAboutStillThere();
+    void farewellCloseEndsProgram();
+    void endingAtOnceSkipsFarewell();
+
+private:
+    GameFrm* openTable();
+    void trigger(const char* action);
+
+    std::unique_ptr<App> app_;
+};
+
+void TestAppFlow::init() {
+    app_ = std::make_unique<App>();
+    app_->start();
+}
+
+void TestAppFlow::cleanup() {
+    app_.reset();
+    QTest::qWait(0); // let windows closed with delete-on-close go
+}
+
+GameFrm* TestAppFlow::openTable() {
+    auto* splash = visibleWindow<StartFrm>();
+    if (!splash)
+        return nullptr;
+    splash->close(); // as the platform's close would, before the bar is full
+    return visibleWindow<GameFrm>();
+}
+
+void TestAppFlow::trigger(const char* action) {
+    auto* item = window<GameFrm>()->findChild<QAction*>(QString::fromLatin1(action));
+    QVERIFY2(item, action);
+    item->trigger();
+}
+
+void TestAppFlow::splashLeadsToTable() {
+    QVERIFY(visibleWindow<StartFrm>());
+    QVERIFY(!window<GameFrm>());
+    GameFrm* table = openTable();
+    QVERIFY(table);
+    QVERIFY(!table->findChild<QWidget*>(QStringLiteral("Image4"))->isEnabled());
+    QTRY_VERIFY(!window<StartFrm>());
+}
+
+void TestAppFlow::settingsHideTableUntilClosed() {
+    GameFrm* table = openTable();
+    QVERIFY(table);
+    trigger("Mud_GStart");
+    QVERIFY(visibleWindow<SetFrm>());
+    QVERIFY(!table->isVisible());
+    // Closed by the platform: the table comes back, with no deal possible.
+    window<SetFrm>()->close();
+    QVERIFY(table->isVisible());
+    QVERIFY(!table->findChild<QWidget*>(QStringLiteral("Image4"))->isEnabled());
+    // The next opening starts from scratch.
+    QTRY_VERIFY(!window<SetFrm>());
+    trigger("Mud_GStart");
+    QCOMPARE(window<SetFrm>()->findChild<QLineEdit*>(QStringLiteral("Text1"))->text(), QString());
+}
+
+void TestAppFlow::acceptedSettingsEnableDeal() {
+    GameFrm* table = openTable();
+    QVERIFY(table);
+    trigger("Mud_GStart");
+    SetFrm* settings = window<SetFrm>();
+    QVERIFY(QTest::qWaitForWindowActive(settings));
+    typeText(settings->findChild<QLineEdit*>(QStringLiteral("Text1")), QStringLiteral("玩家 one"));
+    QTest::mouseClick(settings->findChild<QRadioButton*>(QStringLiteral("Option1(1)")),
+                      Qt::LeftButton);
+    auto* levels = settings->findChild<QComboBox*>(QStringLiteral("Combo1"));
+    QTest::keyClick(levels, Qt::Key_Down);
+    QTest::keyClick(levels, Qt::Key_Down);
+    QTest::mouseClick(settings->findChild<QPushButton*>(QStringLiteral("Command1")),
+                      Qt::LeftButton);
+
+    QVERIFY(table->isVisible());
+    QVERIFY(table->findChild<QWidget*>(QStringLiteral("Image4"))->isEnabled());
+    QCOMPARE(table->findChild<QLabel*>(QStringLiteral("Label13"))->text(),
+             QStringLiteral("玩家 one"));
+    QCOMPARE(table->findChild<QLabel*>(QStringLiteral("Label7"))->text(), QStringLiteral(" 20000"));
+    QCOMPARE(table->findChild<QLabel*>(QStringLiteral("Label4"))->text(), QStringLiteral(" 2000"));
+}
+
+void TestAppFlow::aboutDisablesTableUntilTick() {
+    GameFrm* table = openTable();
+    QVERIFY(table);
+    trigger("Mud_about");
+    AboutFrm* about = visibleWindow<AboutFrm>();
+    QVERIFY(about);
+    QVERIFY(!table->isEnabled());
+    about->tick();
+    QVERIFY(table->isEnabled());
+    QVERIFY(about->isVisible());
+
+    // Hidden by a double-click, then asked for again: the same window comes back.
+    QTest::mouseDClick(about, Qt::LeftButton);
+    QVERIFY(!about->isVisible());
+    trigger("Mud_about");
+    QCOMPARE(visibleWindow<AboutFrm>(), about);
+    QVERIFY(!table->isEnabled());
+    about->tick();
+    QVERIFY(table->isEnabled());
+}
+
+void TestAppFlow::exitShowsFarewellWithAboutStillThere() {
+    GameFrm* table = openTable();
+    QVERIFY(table);
+    trigger("Mud_about");
+    trigger("Mud_GEnd");
+    QVERIFY(!table->isVisible());
+    QVERIFY(visibleWindow<EndFrm>());
+    QVERIFY(visibleWindow<AboutFrm>());
+}
+
+void TestAppFlow::farewellCloseEndsProgram() {
+    GameFrm* table = openTable();
+    QVERIFY(table);
+    table->close(); // the platform's close box
+    EndFrm* farewell = visibleWindow<EndFrm>();
+    QVERIFY(farewell);
+    farewell->tick();
+    farewell->tick();
+    QVERIFY(farewell->isVisible());
+    farewell->tick();
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        QVERIFY2(!widget->isVisible(), qPrintable(widget->objectName()));
+}
+
+void TestAppFlow::endingAtOnceSkipsFarewell() {
+    GameFrm* table = openTable();
+    QVERIFY(table);
+    trigger("Mud_about");
+    table->endProgram(); // the open the player cannot pay
+    QVERIFY(!window<EndFrm>());
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        QVERIFY2(!widget->isVisible(), qPrintable(widget->objectName()));
+}
+
+QTEST_MAIN(TestAppFlow)
+#include "tst_app_flow.moc"

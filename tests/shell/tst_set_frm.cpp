@@ -1,0 +1,294 @@
+#include "match/match.h"
+#include "match/testkit/fake_table_port.h"
+#include "match/testkit/scripted_random.h"
+#include "shell/messages.h"
+#include "shell/set_frm.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace cuiling;
+
+namespace {
+
+// Types text as key presses; unlike QTest::keyClicks it takes any character, Chinese included.
+void typeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+struct Message {
+    QString text;
+    QString title;
+    MessageIcon icon;
+};
+
+} // namespace
+
+class TestSetFrm : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void opensFromStoredLayout();
+    void pickingLevelShowsAnteAndCap_data();
+    void pickingLevelShowsAnteAndCap();
+    void confirm_data();
+    void confirm();
+    void checksStopAtFirstFault();
+    void cancelChangesNothing();
+
+private:
+    template <typename T> T* child(const char* name) {
+        T* widget = form_->findChild<T*>(QString::fromLatin1(name));
+        if (!widget)
+            qFatal("no control %s", name);
+        return widget;
+    }
+    // The control, or the edit field of the list, holds the keyboard focus.
+    bool hasFocus(const QString& name) {
+        QWidget* focused = QApplication::focusWidget();
+        return focused &&
+               (focused->objectName() == name ||
+                (focused->parentWidget() && focused->parentWidget()->objectName() == name &&
+                 qobject_cast<QComboBox*>(focused->parentWidget())));
+    }
+    // The player's own way of picking a level: arrow keys through the list.
+    void pickLevel(int index);
+
+    FakeTablePort table_;
+    ScriptedRandom random_;
+    std::unique_ptr<Match> match_;
+    QPointer<SetFrm> form_;
+    std::vector<Message> messages_;
+};
+
+void TestSetFrm::init() {
+    table_ = FakeTablePort{};
+    messages_.clear();
+    match_ = std::make_unique<Match>(table_, random_);
+    match_->newMatch();
+    // A match left in the middle of a deal: the settings must reset the turn either way.
+    MatchState state = match_->state();
+    state.playerTurn = 1;
+    state.actionCount = 4;
+    Table cards = match_->cards();
+    cards.at(1, 1).dealt = -1;
+    cards.hands[PlayerHand] = *parseHand("8S 9H TC");
+    match_->setPosition(state, cards);
+
+    form_ = new SetFrm(*match_, table_,
+                       [this](const QString& text, const QString& title, MessageIcon icon) {
+                           messages_.push_back({text, title, icon});
+                       });
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_));
+}
+
+void TestSetFrm::cleanup() {
+    delete form_.data();
+}
+
+void TestSetFrm::pickLevel(int index) {
+    auto* combo = child<QComboBox>("Combo1");
+    combo->setFocus();
+    for (int i = combo->currentIndex(); i < index; ++i)
+        QTest::keyClick(combo, Qt::Key_Down);
+}
+
+void TestSetFrm::opensFromStoredLayout() {
+    QCOMPARE(child<QLineEdit>("Text1")->text(), QString());
+    QCOMPARE(child<QComboBox>("Combo1")->currentText(), QStringLiteral("请选择分数"));
+    QCOMPARE(child<QComboBox>("Combo1")->count(), 5);
+    QCOMPARE(child<QLineEdit>("Text2")->text(), QStringLiteral("0"));
+    QCOMPARE(child<QLineEdit>("Text3")->text(), QStringLiteral("0"));
+    QVERIFY(child<QLineEdit>("Text2")->isReadOnly());
+    QVERIFY(child<QLineEdit>("Text3")->isReadOnly());
+    QCOMPARE(QApplication::focusWidget(), child<QPushButton>("Command1"));
+
+    // 困难, 一般, 简单 from left to right: index 2 stands first.
+    const auto* hard = child<QRadioButton>("Option1(2)");
+    const auto* normal = child<QRadioButton>("Option1(1)");
+    const auto* easy = child<QRadioButton>("Option1(0)");
+    QCOMPARE(hard->text(), QStringLiteral("困难"));
+    QCOMPARE(easy->text(), QStringLiteral("简单"));
+    QVERIFY(hard->x() < normal->x() && normal->x() < easy->x());
+    QVERIFY(!hard->isChecked() && !normal->isChecked() && !easy->isChecked());
+}
+
+void TestSetFrm::pickingLevelShowsAnteAndCap_data() {
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("ante");
+    QTest::addColumn<QString>("cap");
+    QTest::addColumn<int>("playerScore");
+    QTest::newRow("first level") << 0 << " 100"
+                                 << " 1000" << 10000;
+    QTest::newRow("last level") << 4 << " 500"
+                                << " 5000" << 50000;
+}
+
+void TestSetFrm::pickingLevelShowsAnteAndCap() {
+    QFETCH(int, level);
+    QFETCH(QString, ante);
+    QFETCH(QString, cap);
+    QFETCH(int, playerScore);
+    pickLevel(level);
+    QCOMPARE(child<QLineEdit>("Text2")->text(), ante);
+    QCOMPARE(child<QLineEdit>("Text3")->text(), cap);
+    QCOMPARE(match_->state().playerScore, playerScore);
+}
+
+void TestSetFrm::confirm_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("difficulty"); // -1: none clicked
+    QTest::addColumn<int>("level");      // -1: none picked from the list
+    QTest::addColumn<QString>("typedInList");
+    QTest::addColumn<QString>("message"); // empty: no message
+    QTest::addColumn<QString>("focus");   // control with the focus afterwards
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("shownName"); // Label13 when accepted
+
+    QTest::newRow("nothing entered") << "" << -1 << -1 << ""
+                                     << "请输入姓名!"
+                                     << "Text1" << false << "";
+    QTest::newRow("no name, rest set") << "" << 1 << 2 << ""
+                                       << "请输入姓名!"
+                                       << "Text1" << false << "";
+    QTest::newRow("no difficulty") << "张三" << -1 << 0 << ""
+                                   << "请选择难度!"
+                                   << "Command1" << false << "";
+    QTest::newRow("level number typed, not picked") << "Li Lei" << 0 << -1 << "10000"
+                                                    << ""
+                                                    << "Combo1" << false << "";
+    QTest::newRow("nothing picked") << "Li Lei" << 2 << -1 << ""
+                                    << ""
+                                    << "Combo1" << false << "";
+    QTest::newRow("picked, then other text typed") << "李 Lee" << 2 << 4 << "很多分"
+                                                   << ""
+                                                   << "" << true << "李 Lee";
+    QTest::newRow("blank name passes, shows empty") << "   " << 1 << 0 << ""
+                                                    << ""
+                                                    << "" << true << "";
+    QTest::newRow("name trimmed") << "  小明 " << 0 << 1 << ""
+                                  << ""
+                                  << "" << true << "小明";
+    QTest::newRow("markup stays text") << "<b>王</b>" << 0 << 1 << ""
+                                       << ""
+                                       << "" << true << "<b>王</b>";
+}
+
+void TestSetFrm::confirm() {
+    QFETCH(QString, name);
+    QFETCH(int, difficulty);
+    QFETCH(int, level);
+    QFETCH(QString, typedInList);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    QFETCH(bool, accepted);
+    QFETCH(QString, shownName);
+
+    QSignalSpy closed(form_, &SetFrm::closed);
+    if (!name.isEmpty())
+        typeText(child<QLineEdit>("Text1"), name);
+    if (difficulty >= 0) {
+        const QByteArray option = QStringLiteral("Option1(%1)").arg(difficulty).toLatin1();
+        QTest::mouseClick(child<QRadioButton>(option.constData()), Qt::LeftButton);
+        QCOMPARE(match_->state().difficulty, difficulty);
+    }
+    if (level >= 0)
+        pickLevel(level);
+    if (!typedInList.isEmpty()) {
+        QLineEdit* edit = child<QComboBox>("Combo1")->lineEdit();
+        edit->setFocus(); // the player clicks into the field; OK's click takes the focus away
+        edit->selectAll();
+        typeText(edit, typedInList);
+    }
+    QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
+
+    QCOMPARE(match_->state().playerTurn, 0);
+    QCOMPARE(match_->state().actionCount, 1);
+    if (message.isEmpty()) {
+        QVERIFY(messages_.empty());
+    } else {
+        QCOMPARE(messages_.size(), std::size_t(1));
+        QCOMPARE(messages_[0].text, message);
+        if (message == QStringLiteral("请输入姓名!")) {
+            QCOMPARE(messages_[0].title, applicationTitle());
+            QCOMPARE(messages_[0].icon, MessageIcon::None);
+        } else {
+            QCOMPARE(messages_[0].title, QStringLiteral("警告"));
+            QCOMPARE(messages_[0].icon, MessageIcon::Exclamation);
+        }
+    }
+
+    QCOMPARE(table_.dealEnabled, accepted);
+    QCOMPARE(closed.count(), accepted ? 1 : 0);
+    if (accepted) {
+        QVERIFY(!form_->isVisible());
+        QCOMPARE(QString::fromStdString(table_.label(TableLabel::Label13)), shownName);
+        const MatchState& state = match_->state();
+        QCOMPARE(table_.label(TableLabel::Label7), numberText(state.playerScore));
+        QCOMPARE(table_.label(TableLabel::Label4), numberText(state.capStake));
+        QCOMPARE(table_.label(TableLabel::Label7).front(), ' ');
+        QVERIFY(state.capStake > 0);
+        // A fresh deck and empty hands.
+        QCOMPARE(match_->cards().at(1, 1).dealt, 0);
+        QCOMPARE(match_->cards().at(4, 7).imageIndex, 28);
+        QVERIFY(match_->cards().hands[PlayerHand] == Hand{});
+        return;
+    }
+    QVERIFY(form_->isVisible());
+    QVERIFY(table_.label(TableLabel::Label13).empty());
+    QVERIFY(match_->cards().hands[PlayerHand] != Hand{});
+    QVERIFY2(hasFocus(focus), qPrintable(QApplication::focusWidget()->objectName()));
+    if (message.isEmpty()) {
+        // The stake check: the list's prompt is back.
+        QCOMPARE(child<QComboBox>("Combo1")->currentText(), QStringLiteral("请选择分数"));
+        QCOMPARE(child<QLineEdit>("Text2")->text(), QStringLiteral("0"));
+    }
+}
+
+void TestSetFrm::checksStopAtFirstFault() {
+    // OK with nothing, then with a name, then with a difficulty too: one fault at a time.
+    auto* ok = child<QPushButton>("Command1");
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QVERIFY(hasFocus(QStringLiteral("Text1")));
+    typeText(child<QLineEdit>("Text1"), QStringLiteral("Zhang"));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    // The difficulty message leaves the focus where the click put it.
+    QVERIFY(hasFocus(QStringLiteral("Command1")));
+    QTest::mouseClick(child<QRadioButton>("Option1(1)"), Qt::LeftButton);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QCOMPARE(messages_.size(), std::size_t(2));
+    QCOMPARE(messages_[0].text, QStringLiteral("请输入姓名!"));
+    QCOMPARE(messages_[1].text, QStringLiteral("请选择难度!"));
+    QVERIFY(hasFocus(QStringLiteral("Combo1")));
+    QVERIFY(!table_.dealEnabled);
+}
+
+void TestSetFrm::cancelChangesNothing() {
+    QSignalSpy closed(form_, &SetFrm::closed);
+    typeText(child<QLineEdit>("Text1"), QStringLiteral("Zhang"));
+    pickLevel(0);
+    QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!form_->isVisible());
+    QVERIFY(!table_.dealEnabled);
+    QVERIFY(table_.label(TableLabel::Label13).empty());
+    QCOMPARE(match_->state().playerTurn, 1);
+    QCOMPARE(match_->state().actionCount, 4);
+}
+
+QTEST_MAIN(TestSetFrm)
+#include "tst_set_frm.moc"

@@ -1,0 +1,168 @@
+#include "shell/about_frm.h"
+#include "shell/end_frm.h"
+#include "shell/messages.h"
+#include "shell/plain_button_style.h"
+#include "shell/start_frm.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+using namespace cuiling;
+
+class TestShellWindows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void splashClosesOnTick33();
+    void splashClosedEarlyStillLeadsOn();
+    void farewellClosesOnThirdTick();
+    void farewellClosedEarlyEndsAtOnce();
+    void aboutReleasesTable_data();
+    void aboutReleasesTable();
+    void realMessageBoxHasBareOkOnly_data();
+    void realMessageBoxHasBareOkOnly();
+};
+
+void TestShellWindows::splashClosesOnTick33() {
+    QPointer<StartFrm> splash = new StartFrm;
+    splash->show();
+    QSignalSpy closed(splash.data(), &StartFrm::closed);
+    auto* bar = splash->findChild<QLabel*>(QStringLiteral("Label4"));
+    auto* trough = splash->findChild<QLabel*>(QStringLiteral("Label3"));
+    QVERIFY(bar && trough);
+    QCOMPARE(bar->width(), 9);
+    const int left = bar->x();
+
+    for (int tick = 1; tick <= 32; ++tick)
+        splash->tick();
+    QCOMPARE(splash->barWidthTwips(), 4135);
+    QCOMPARE(closed.count(), 0);
+    QVERIFY(splash->isVisible());
+
+    splash->tick();
+    QCOMPARE(splash->barWidthTwips(), 4260);
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!splash->isVisible());
+    // The bar grew to the right only and stops short of the trough's right edge.
+    QCOMPARE(bar->x(), left);
+    QCOMPARE(bar->width(), 284);
+    QVERIFY(bar->geometry().right() < trough->geometry().right());
+    // Closing destroys the splash.
+    QTRY_VERIFY(splash.isNull());
+}
+
+void TestShellWindows::splashClosedEarlyStillLeadsOn() {
+    auto* splash = new StartFrm;
+    splash->show();
+    QSignalSpy closed(splash, &StartFrm::closed);
+    auto* timer = splash->findChild<QTimer*>(QStringLiteral("Timer1"));
+    QVERIFY(timer && timer->isActive());
+    QCOMPARE(timer->interval(), 100);
+    splash->tick();
+    splash->close();
+    QCOMPARE(closed.count(), 1);
+}
+
+void TestShellWindows::farewellClosesOnThirdTick() {
+    QPointer<EndFrm> farewell = new EndFrm;
+    farewell->show();
+    QSignalSpy closed(farewell.data(), &EndFrm::closed);
+    QCOMPARE(farewell->findChild<QTimer*>(QStringLiteral("Timer1"))->interval(), 1000);
+    farewell->tick();
+    farewell->tick();
+    QCOMPARE(closed.count(), 0);
+    QVERIFY(farewell->isVisible());
+    farewell->tick();
+    QCOMPARE(farewell->tickCount(), 3);
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!farewell->isVisible());
+    QTRY_VERIFY(farewell.isNull());
+}
+
+void TestShellWindows::farewellClosedEarlyEndsAtOnce() {
+    auto* farewell = new EndFrm;
+    farewell->show();
+    QSignalSpy closed(farewell, &EndFrm::closed);
+    farewell->tick();
+    farewell->close();
+    QCOMPARE(closed.count(), 1);
+}
+
+void TestShellWindows::aboutReleasesTable_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("timer tick") << "tick";
+    QTest::newRow("double-click") << "double-click";
+    QTest::newRow("closed by the platform") << "close";
+}
+
+void TestShellWindows::aboutReleasesTable() {
+    QFETCH(QString, how);
+    QWidget table;
+    table.setEnabled(false);
+    AboutFrm about;
+    connect(&about, &AboutFrm::releaseTable, &table, [&table] { table.setEnabled(true); });
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    QVERIFY(!table.isEnabled());
+
+    if (how == QStringLiteral("tick")) {
+        about.tick();
+        QVERIFY(about.isVisible()); // the tick leaves the window on screen
+    } else if (how == QStringLiteral("double-click")) {
+        // On a label, as a player would: the labels pass the click to the window.
+        QTest::mouseDClick(about.findChild<QLabel*>(QStringLiteral("Label1")), Qt::LeftButton);
+        QVERIFY(!about.isVisible());
+    } else {
+        about.close();
+        QVERIFY(!about.isVisible());
+    }
+    QVERIFY(table.isEnabled());
+    // Only hidden: the window and its timer stay.
+    auto* timer = about.findChild<QTimer*>(QStringLiteral("Timer1"));
+    QVERIFY(timer && timer->isActive());
+}
+
+void TestShellWindows::realMessageBoxHasBareOkOnly_data() {
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<int>("boxIcon");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("none") << int(MessageIcon::None) << int(QMessageBox::NoIcon)
+                          << applicationTitle();
+    QTest::newRow("exclamation") << int(MessageIcon::Exclamation) << int(QMessageBox::Warning)
+                                 << "警告";
+    QTest::newRow("stop") << int(MessageIcon::Stop) << int(QMessageBox::Critical) << "提示";
+}
+
+void TestShellWindows::realMessageBoxHasBareOkOnly() {
+    QFETCH(int, icon);
+    QFETCH(int, boxIcon);
+    QFETCH(QString, title);
+    QApplication::setStyle(new PlainButtonStyle);
+
+    bool seen = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        seen = true;
+        QCOMPARE(box->windowTitle(), title);
+        QCOMPARE(box->text(), QStringLiteral("<b>文字</b>"));
+        QCOMPARE(box->textFormat(), Qt::PlainText);
+        QCOMPARE(int(box->icon()), boxIcon);
+        const QList<QAbstractButton*> buttons = box->buttons();
+        QCOMPARE(buttons.size(), 1);
+        QCOMPARE(box->standardButton(buttons[0]), QMessageBox::Ok);
+        QVERIFY(buttons[0]->icon().isNull());
+        buttons[0]->click();
+    });
+    showMessageBox(nullptr, QStringLiteral("<b>文字</b>"), title, MessageIcon(icon));
+    QVERIFY(seen);
+}
+
+QTEST_MAIN(TestShellWindows)
+#include "tst_shell_windows.moc"

@@ -1,0 +1,207 @@
+#include "shell/sound_player.h"
+#include "shell/wav_clip.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+using namespace cuiling;
+
+namespace {
+
+QByteArray le32(quint32 v) {
+    QByteArray b(4, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
+QByteArray le16(quint16 v) {
+    QByteArray b(2, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
+QByteArray fmtChunk(quint16 tag, quint16 channels, quint32 rate, quint16 bits) {
+    const quint16 align = quint16(channels * bits / 8);
+    return "fmt " + le32(16) + le16(tag) + le16(channels) + le32(rate) + le32(rate * align) +
+           le16(align) + le16(bits);
+}
+
+// A RIFF/WAVE file with the given chunks; the RIFF size is what the chunks add up to.
+QByteArray riff(const QByteArray& chunks) {
+    return "RIFF" + le32(quint32(4 + chunks.size())) + "WAVE" + chunks;
+}
+
+QByteArray dataChunk(const QByteArray& samples) {
+    return "data" + le32(quint32(samples.size())) + samples;
+}
+
+// Half a second of 16-bit stereo at 8 kHz.
+QByteArray goodWav() {
+    return riff(fmtChunk(1, 2, 8000, 16) + dataChunk(QByteArray(8000 * 4 / 2, '\x10')));
+}
+
+} // namespace
+
+class TestSoundPlayer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void parse_data();
+    void parse();
+    void longClipIsCut();
+    void fallsBackToDefault_data();
+    void fallsBackToDefault();
+    void nothingPlayableIsSilent();
+    void deviceIsOpenedOnlyForASound();
+
+private:
+    QString write(const QString& name, const QByteArray& bytes);
+    QTemporaryDir dir_;
+};
+
+void TestSoundPlayer::initTestCase() {
+    QVERIFY(dir_.isValid());
+}
+
+QString TestSoundPlayer::write(const QString& name, const QByteArray& bytes) {
+    const QString path = dir_.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void TestSoundPlayer::parse_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("good");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("sampleFormat");
+    QTest::addColumn<qint64>("durationMs");
+
+    QTest::newRow("16-bit stereo")
+        << goodWav() << true << 2 << int(QAudioFormat::Int16) << qint64(500);
+    QTest::newRow("8-bit mono") << riff(fmtChunk(1, 1, 11025, 8) +
+                                        dataChunk(QByteArray(11025 / 4, '\x80')))
+                                << true << 1 << int(QAudioFormat::UInt8) << qint64(249);
+    // An odd-sized chunk is padded to an even length before the next one.
+    QTest::newRow("odd chunk before the data")
+        << riff(fmtChunk(1, 1, 8000, 16) + "LIST" + le32(3) + "abc" + QByteArray(1, '\0') +
+                dataChunk(QByteArray(1600, '\0')))
+        << true << 1 << int(QAudioFormat::Int16) << qint64(100);
+
+    const auto bad = [](const char* name, const QByteArray& bytes) {
+        QTest::newRow(name) << bytes << false << 0 << 0 << qint64(0);
+    };
+    bad("zero bytes", QByteArray());
+    bad("truncated header", goodWav().left(30));
+    QByteArray noise(4096, '\0');
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+    bad("random bytes", noise);
+    bad("random bytes behind a RIFF header", "RIFF" + le32(4100) + "WAVE" + noise);
+    bad("data chunk claiming 2 GB",
+        riff(fmtChunk(1, 2, 44100, 16) + "data" + le32(0x7FFFFFF0u) + QByteArray(64, '\0')));
+    bad("data chunk claiming 4 GB",
+        riff(fmtChunk(1, 2, 44100, 16) + "data" + le32(0xFFFFFFFFu) + QByteArray(64, '\0')));
+    bad("data before the format", riff(dataChunk(QByteArray(64, '\0')) + fmtChunk(1, 1, 8000, 16)));
+    bad("floating point", riff(fmtChunk(3, 1, 8000, 32) + dataChunk(QByteArray(64, '\0'))));
+    bad("24-bit", riff(fmtChunk(1, 1, 8000, 24) + dataChunk(QByteArray(66, '\0'))));
+    bad("six channels", riff(fmtChunk(1, 6, 8000, 16) + dataChunk(QByteArray(120, '\0'))));
+    bad("zero sample rate", riff(fmtChunk(1, 1, 0, 16) + dataChunk(QByteArray(64, '\0'))));
+    bad("empty data", riff(fmtChunk(1, 1, 8000, 16) + dataChunk(QByteArray())));
+    bad("no data chunk", riff(fmtChunk(1, 1, 8000, 16)));
+    bad("not a WAVE", "RIFF" + le32(4) + "AVI ");
+}
+
+void TestSoundPlayer::parse() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, good);
+    QFETCH(int, channels);
+    QFETCH(int, sampleFormat);
+    QFETCH(qint64, durationMs);
+    const std::optional<WavClip> clip = parseWav(bytes);
+    QCOMPARE(clip.has_value(), good);
+    if (!good)
+        return;
+    QCOMPARE(clip->format.channelCount(), channels);
+    QCOMPARE(int(clip->format.sampleFormat()), sampleFormat);
+    QCOMPARE(clip->durationMs, durationMs);
+    QVERIFY(clip->format.isValid());
+    QCOMPARE(clip->pcm.size() % clip->format.bytesPerFrame(), 0);
+}
+
+void TestSoundPlayer::longClipIsCut() {
+    // Twenty seconds of sound: only the first few are kept.
+    const auto clip = parseWav(riff(fmtChunk(1, 1, 8000, 8) + dataChunk(QByteArray(160000, 1))));
+    QVERIFY(clip);
+    QCOMPARE(clip->durationMs, longestClipMs);
+    QCOMPARE(clip->pcm.size(), qsizetype(8000 * longestClipMs / 1000));
+}
+
+void TestSoundPlayer::fallsBackToDefault_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("bytes"); // written unless the file is to be missing
+    QTest::addColumn<bool>("fallsBack");
+    QTest::newRow("good file") << "card.wav" << goodWav() << false;
+    QTest::newRow("missing file") << "gone.wav" << QByteArray() << true;
+    QTest::newRow("zero bytes") << "zero.wav" << QByteArray("") << true;
+    QTest::newRow("truncated header") << "short.wav" << goodWav().left(20) << true;
+    QTest::newRow("random bytes") << "noise.wav" << QByteArray(999, '\x5a') << true;
+    QTest::newRow("2 GB header") << "huge.wav"
+                                 << riff(fmtChunk(1, 2, 44100, 16) + "data" + le32(0x80000000u) +
+                                         QByteArray(32, '\0'))
+                                 << true;
+}
+
+void TestSoundPlayer::fallsBackToDefault() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, fallsBack);
+    const QString fallback = write(QStringLiteral("default.wav"), goodWav());
+    QString path = dir_.filePath(file);
+    if (!bytes.isNull())
+        path = write(file, bytes);
+
+    SoundPlayer player(fallback, dir_.filePath(QStringLiteral("beep.wav")));
+    player.setDeviceProvider([] { return QAudioDevice(); });
+    const SoundPlayer::Result result = player.play(path);
+    QCOMPARE(result.source, fallsBack ? fallback : path);
+    QCOMPARE(result.outcome, SoundPlayer::Outcome::NoDevice);
+}
+
+void TestSoundPlayer::nothingPlayableIsSilent() {
+    // Neither the file nor the default sound can be read: nothing plays, nothing waits.
+    int lookups = 0;
+    SoundPlayer player(dir_.filePath(QStringLiteral("no-default.wav")),
+                       dir_.filePath(QStringLiteral("no-beep.wav")));
+    player.setDeviceProvider([&lookups] {
+        ++lookups;
+        return QAudioDevice();
+    });
+    QCOMPARE(player.play(dir_.filePath(QStringLiteral("none.wav"))).outcome,
+             SoundPlayer::Outcome::Unplayable);
+    QCOMPARE(player.beep().outcome, SoundPlayer::Outcome::Unplayable);
+    QCOMPARE(lookups, 0);
+}
+
+void TestSoundPlayer::deviceIsOpenedOnlyForASound() {
+    int lookups = 0;
+    const QString beep = write(QStringLiteral("beep.wav"), goodWav());
+    SoundPlayer player(QStringLiteral(":/none.wav"), beep);
+    player.setDeviceProvider([&lookups] {
+        ++lookups;
+        return QAudioDevice();
+    });
+    QCOMPARE(lookups, 0);
+    const SoundPlayer::Result result = player.beep();
+    QCOMPARE(result.source, beep);
+    // No output device: the call gives up at once instead of waiting out the sound.
+    QCOMPARE(result.outcome, SoundPlayer::Outcome::NoDevice);
+    QCOMPARE(lookups, 1);
+}
+
+QTEST_MAIN(TestSoundPlayer)
+#include "tst_sound_player.moc"
