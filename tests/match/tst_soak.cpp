@@ -15,6 +15,7 @@ private slots:
     void checkerCatchesBrokenPositions_data();
     void checkerCatchesBrokenPositions();
     void seededMatchesKeepInvariants();
+    void seedRepeatsMatch();
 };
 
 namespace {
@@ -141,6 +142,24 @@ void TstSoak::seededMatchesKeepInvariants() {
     // The run reached the ends of matches and every kind of computer move.
     QVERIFY(finished > 0);
     QVERIFY(raises > 0 && opens > 0 && giveups > 0);
+}
+
+void TstSoak::seedRepeatsMatch() {
+    // cuiling-sim's figures can be reproduced from its seed.
+    SimulatedMatchSetup setup;
+    setup.stakeLevel = 1;
+    setup.difficulty = 1;
+    setup.seed = 99;
+    const SimulatedMatchResult a = playSimulatedMatch(setup);
+    const SimulatedMatchResult b = playSimulatedMatch(setup);
+    QVERIFY(a.deals > 0);
+    QCOMPARE(a.deals, b.deals);
+    QCOMPARE(a.computerFollows, b.computerFollows);
+    QCOMPARE(a.computerRaises, b.computerRaises);
+    QCOMPARE(a.winner, b.winner);
+    setup.seed = 100;
+    const SimulatedMatchResult c = playSimulatedMatch(setup);
+    QVERIFY(c.deals != a.deals || c.computerFollows != a.computerFollows);
 }
 
 QTEST_APPLESS_MAIN(TstSoak)
