@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <memory>
+
 using namespace cuiling;
 
 namespace {
@@ -103,6 +105,8 @@ private slots:
     void raisePanelRefusesWhatPlayerCannotPay();
     void raisePanelCancelOnFirstAction();
     void raiseChipAboveCapRefused();
+    void matchMayVanishWhenTableCloses_data();
+    void matchMayVanishWhenTableCloses();
 };
 
 void TstMatchMoves::firstDealComputerFollows() {
@@ -633,6 +637,79 @@ void TstMatchMoves::raiseChipAboveCapRefused() {
 
     QCOMPARE(rig.log(), Log({"message 提示|不能这么多！请注意|exclamation"}));
     QCOMPARE(rig.match.state(), s);
+}
+
+namespace {
+
+// A table window that takes the match with it when it closes or the program ends, as a real
+// window may: any touch of the match afterwards is a use after free (the test build runs with
+// AddressSanitizer).
+class VanishingPort final : public FakeTablePort {
+public:
+    std::unique_ptr<Match>* owner = nullptr;
+    void closeTable() override {
+        FakeTablePort::closeTable();
+        owner->reset();
+    }
+    void endProgram() override {
+        FakeTablePort::endProgram();
+        owner->reset();
+    }
+};
+
+} // namespace
+
+void TstMatchMoves::matchMayVanishWhenTableCloses_data() {
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<int>("player");
+    QTest::addColumn<int>("computer");
+    QTest::addColumn<bool>("programEnds");
+    QTest::newRow("computer cannot pay its first follow of a deal")
+        << "deal" << 5000 << 150 << false;
+    QTest::newRow("computer cannot pay its raise after the player's follow")
+        << "follow" << 5000 << 250 << false;
+    QTest::newRow("computer cannot pay its raise after the player's raise")
+        << "raise" << 5000 << 250 << false;
+    QTest::newRow("player cannot pay a follow") << "follow" << 300 << 20000 << false;
+    QTest::newRow("player cannot pay an open") << "open" << 299 << 20000 << true;
+}
+
+void TstMatchMoves::matchMayVanishWhenTableCloses() {
+    QFETCH(QString, event);
+    QFETCH(int, player);
+    QFETCH(int, computer);
+    QFETCH(bool, programEnds);
+    VanishingPort port;
+    ScriptedRandom random;
+    auto match = std::make_unique<Match>(port, random);
+    port.owner = &match;
+    MatchState s = midDeal(player, computer, 300, 1000);
+    s.difficulty = 1;
+    s.playerTurn = event == "deal" ? 0 : 1;
+    s.actionCount = event == "deal" ? 1 : 2;
+    Table cards;
+    resetDeck(cards);
+    match->setPosition(s, cards);
+    if (event == "deal") {
+        QVERIFY(random.pushCards("8S 9S TS JS QS KS"));
+        match->deal();
+    } else if (event == "follow") {
+        random.pushRoll(4); // raise
+        random.pushRaise(300);
+        match->playerFollow();
+    } else if (event == "raise") {
+        random.pushRoll(4);
+        random.pushRaise(300);
+        match->playerRaise();
+        match->addRaiseChip(4);
+        match->confirmRaise();
+    } else {
+        match->playerOpen();
+    }
+    QVERIFY(!match);
+    QCOMPARE(port.ended, programEnds);
+    QCOMPARE(port.closed, !programEnds);
+    QCOMPARE(QString::fromStdString(port.log.back()), programEnds ? "endProgram" : "closeTable");
 }
 
 QTEST_APPLESS_MAIN(TstMatchMoves)
