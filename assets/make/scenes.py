@@ -40,45 +40,52 @@ def sample(tex, lon, lat):
 
 
 def farewell():
+    """The Earth's rim standing up the left of the picture, over the Pacific, with the sun's
+    glint on the sea where the dark half of the welcome line is written."""
     s = 3  # drawn at three times the size, reduced at the end
     W, H = 308 * s, 231 * s
     day = np.asarray(Image.open(EARTH_DAY).convert("RGB")).astype(np.float32) / 255
     night = np.asarray(Image.open(EARTH_NIGHT).convert("RGB").resize(
         (day.shape[1], day.shape[0]), Image.BICUBIC)).astype(np.float32) / 255
     yy, xx = np.mgrid[0:H, 0:W].astype(np.float32)
-    # A huge globe whose rim crosses the picture: the horizon seen from low orbit.
-    R = 700.0 * s
-    cx, cy = -60.0 * s, 807.0 * s
+    R = 420.0 * s
+    cx, cy = -272.0 * s, 118.0 * s
     px, py = (xx - cx) / R, (cy - yy) / R
     rr = px ** 2 + py ** 2
-    on = rr < 1
     pz = np.sqrt(np.clip(1 - rr, 0, 1))
-    # Turn the globe so that China's coast lies under the horizon.
-    tilt, spin = math.radians(-35), math.radians(-20)
-    x1 = px
+    tilt, spin = math.radians(-25), math.radians(-168)
     y1 = py * math.cos(tilt) - pz * math.sin(tilt)
     z1 = py * math.sin(tilt) + pz * math.cos(tilt)
     lat = np.arcsin(np.clip(y1, -1, 1))
-    lon = np.arctan2(x1, z1) + math.radians(118) + spin
+    lon = np.arctan2(px, z1) + spin
     lon = (lon + math.pi) % (2 * math.pi) - math.pi
-    sun = np.array([-0.35, 0.75, 0.35])
+    # The sun stands where its mirror image on the sea falls on (100, 104).
+    gx, gy = (100 * s - cx) / R, (cy - 104 * s) / R
+    n = np.array([gx, gy, math.sqrt(max(0.0, 1 - gx * gx - gy * gy))])
+    sun = 2 * n[2] * n - np.array([0, 0, 1.0])
     sun /= np.linalg.norm(sun)
     light = px * sun[0] + py * sun[1] + pz * sun[2]
-    dayside = np.clip(light * 4 + 0.3, 0, 1)[..., None]
-    surface = sample(day, lon, lat) * (0.25 + 0.9 * np.clip(light, 0, 1) ** 0.7)[..., None]
-    surface = surface * dayside + sample(night, lon, lat) * 0.9 * (1 - dayside)
-    # Haze thickens towards the limb.
+    half = sun + np.array([0, 0, 1.0])
+    half /= np.linalg.norm(half)
+    glint = np.clip(px * half[0] + py * half[1] + pz * half[2], 0, 1) ** 90
+    texture = sample(day, lon, lat)
+    sea = np.clip((texture[..., 2] - texture[..., 0]) * 4, 0, 1)
+    dayside = np.clip(light * 6 + 0.4, 0, 1)[..., None]
+    surface = texture * (0.3 + 0.9 * np.clip(light, 0, 1) ** 0.5)[..., None]
+    surface += (glint * (0.35 + 0.65 * sea))[..., None] * np.array([1.0, 0.97, 0.88]) * 1.3
+    surface = surface * dayside + sample(night, lon, lat) * (1 - dayside)
+    # Haze thickens towards the rim.
     limb = np.clip(1 - pz, 0, 1) ** 3
-    haze = np.array([0.55, 0.75, 1.0]) * (limb * np.clip(light + 0.2, 0, 1))[..., None]
-    surface = surface * (1 - 0.6 * limb[..., None]) + haze * 0.9
+    haze = np.array([0.5, 0.72, 1.0]) * (limb * np.clip(light + 0.3, 0, 1))[..., None]
+    surface = surface * (1 - 0.55 * limb[..., None]) + haze * 0.8
     # Space: black with a few faint stars, and the glow of the atmosphere above the rim.
     space = np.zeros((H, W, 3), np.float32)
-    stars = rng.random((H, W)) > 0.9992
-    space[stars] = rng.uniform(0.4, 0.9, (stars.sum(), 1))
+    stars = rng.random((H, W)) > 0.9993
+    space[stars] = rng.uniform(0.35, 0.85, (stars.sum(), 1))
     height = (np.sqrt(rr) - 1) * R / s  # pixels above the rim, at 1x
-    glow_l = np.clip(px * sun[0] + py * sun[1] + 0.35, 0, 1)
-    glow = np.exp(-np.clip(height, 0, None) / 5.0) * glow_l
-    space += glow[..., None] * np.array([0.45, 0.7, 1.0])
+    glow_l = np.clip(px * sun[0] + py * sun[1] + pz * sun[2] + 0.5, 0, 1)
+    glow = np.exp(-np.clip(height, 0, None) / 4.0) * glow_l
+    space += glow[..., None] * np.array([0.4, 0.65, 1.0])
     rim = np.clip((1 - np.sqrt(rr)) * R / 1.2, 0, 1)[..., None]
     img = space * (1 - rim) + surface * rim
     pic = Image.fromarray((np.clip(img, 0, 1) * 255 + 0.5).astype(np.uint8), "RGB")
@@ -114,17 +121,31 @@ def mockup():
     return table.crop((0, 0, 511, 514))
 
 
-def about(scene):
-    # The player's corner of the table: cards, chips and the pile.
-    crop = scene.crop((96, 150, 96 + 328, 150 + 248))
-    crop.resize((164, 124), Image.LANCZOS).save(PICS / "about.jpg", "JPEG", quality=93, subsampling=0)
+def about():
+    """A winning hand fanned out on the felt by the carved rail and its two chip stacks."""
+    table = Image.open(PICS / "table@2x.jpg").convert("RGB")
+    left, top = 2 * 18, 2 * 292  # the lower-left part of the table, at 2x
+    scene = table.crop((left, top, left + 2 * 246, top + 2 * 186)).convert("RGBA")
+    cards = [Image.open(PICS / f"face{n:02d}@2x.jpg").convert("RGBA") for n in (26, 27, 28)]
+    shadow_colour = (0, 0, 0, 90)
+    for i, card in enumerate(cards):
+        angle = 14 - 14 * i
+        turned = card.rotate(angle, Image.BICUBIC, expand=True)
+        mask = Image.new("L", card.size, 255).rotate(angle, Image.BICUBIC, expand=True)
+        x = 2 * (122 + 36 * i) - turned.width // 2
+        y = 2 * 78 + abs(i - 1) * 10 - turned.height // 2
+        shadow = Image.new("RGBA", turned.size, shadow_colour)
+        scene.paste(shadow, (x + 6, y + 8), mask)
+        scene.paste(turned, (x, y), mask)
+    scene.convert("RGB").resize((164, 124), Image.LANCZOS).save(
+        PICS / "about.jpg", "JPEG", quality=93, subsampling=0)
 
 
 def main():
     splash()
     farewell()
     scene = mockup()
-    about(scene)
+    about()
     if MOCKUP:
         scene.save(MOCKUP)
     print("drew splash, farewell, about")
