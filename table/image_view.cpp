@@ -59,14 +59,23 @@ void ImageView::mousePressEvent(QMouseEvent* event) {
 }
 
 void ImageView::mouseReleaseEvent(QMouseEvent* event) {
-    // The press may have started a blocking move that hid or moved this view; the release
-    // still counts as a click only when it lands on the picture.
     const bool click =
         event->button() == pressedButton_ && rect().contains(event->position().toPoint());
     pressedButton_ = Qt::NoButton;
     emit released(event->button());
     if (click)
         emit clicked(event->button());
+}
+
+void ImageView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // A view hidden while held down never gets its release, as the mouse grab ends with the
+    // hide; release it here so that a pressed look does not outlive the press.
+    if (pressedButton_ != Qt::NoButton) {
+        const Qt::MouseButton button = pressedButton_;
+        pressedButton_ = Qt::NoButton;
+        emit released(button);
+    }
 }
 
 } // namespace cuiling

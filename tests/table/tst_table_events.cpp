@@ -77,6 +77,26 @@ private slots:
         QCOMPARE(target->borderStyle(), releaseClearsBorder ? 0 : 1);
     }
 
+    // An open ends the deal inside its own press: the button is hidden before the release,
+    // and must not come back pressed in the next deal.
+    void releaseAfterTheButtonWasHidden() {
+        ImageView* open = view("Image7");
+        open->show();
+        TableEvents events = recordingEvents();
+        events.open = [this] {
+            window_->setButtonPressed(ActionButton::Image7, true);
+            window_->GobackInit(100);
+        };
+        window_->setEvents(events);
+        // Through the window, the way the platform delivers them, so the grab rules apply.
+        const QPoint at = open->mapTo(window_, QPoint(5, 5));
+        QTest::mousePress(window_->windowHandle(), Qt::LeftButton, {}, at);
+        QVERIFY(!open->isVisible());
+        QTest::mouseRelease(window_->windowHandle(), Qt::LeftButton, {}, at);
+        open->show();
+        QCOMPARE(open->borderStyle(), 0);
+    }
+
     void dealButton() {
         ImageView* deal = view("Image4");
         QTest::mouseClick(deal, Qt::LeftButton, {}, QPoint(30, 40));
