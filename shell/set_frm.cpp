@@ -62,7 +62,16 @@ void paintLightBlue(QWidget* widget) {
     widget->setAutoFillBackground(true);
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, lightBlue);
+    palette.setColor(QPalette::Button, lightBlue); // what option buttons fill with
     widget->setPalette(palette);
+}
+
+// A caption of the window: where the installed face is wider than the one the layout was drawn
+// with, the label grows to the right rather than cutting its last character off.
+void addCaption(QWidget* parent, const QString& name, const QString& text, const QRect& geometry) {
+    QLabel* label = addLabel(parent, name, text, geometry, songFont(),
+                             parent->palette().color(QPalette::WindowText), Qt::AlignLeft);
+    label->resize(std::max(geometry.width(), label->sizeHint().width()), geometry.height());
 }
 
 QLineEdit* addTextField(QWidget* parent, const QString& name, const QRect& geometry) {
@@ -96,7 +105,6 @@ SetFrm::SetFrm(Match& match, TablePort& table, MessageFunction message, QWidget*
 
 void SetFrm::buildLayout() {
     const QFont font = songFont();
-    const QColor text = palette().color(QPalette::WindowText);
 
     auto* frame1 = new QFrame(this);
     frame1->setObjectName(QStringLiteral("Frame1"));
@@ -113,13 +121,10 @@ void SetFrm::buildLayout() {
     cancel_->setGeometry(264, 224, 73, 25);
     cancel_->setFont(font);
 
-    addLabel(frame1, QStringLiteral("Label1"), QStringLiteral("姓 名"), QRect(16, 35, 41, 17), font,
-             text, Qt::AlignLeft);
+    addCaption(frame1, QStringLiteral("Label1"), QStringLiteral("姓 名"), QRect(16, 35, 41, 17));
     name_ = addTextField(frame1, QStringLiteral("Text1"), QRect(80, 32, 105, 18));
-    addLabel(frame1, QStringLiteral("Label2"), QStringLiteral("难 度:"), QRect(16, 70, 33, 17),
-             font, text, Qt::AlignLeft);
-    addLabel(frame1, QStringLiteral("Label3"), QStringLiteral("分 数:"), QRect(16, 107, 41, 17),
-             font, text, Qt::AlignLeft);
+    addCaption(frame1, QStringLiteral("Label2"), QStringLiteral("难 度:"), QRect(16, 70, 33, 17));
+    addCaption(frame1, QStringLiteral("Label3"), QStringLiteral("分 数:"), QRect(16, 107, 41, 17));
 
     stakeLevel_ = new QComboBox(frame1);
     stakeLevel_->setObjectName(QStringLiteral("Combo1"));
@@ -137,8 +142,8 @@ void SetFrm::buildLayout() {
     stakeLevel_->setCurrentIndex(-1);
     stakeLevel_->setEditText(stakePrompt);
 
-    addLabel(frame1, QStringLiteral("Label4"), QStringLiteral("押底分数:"), QRect(16, 144, 57, 17),
-             font, text, Qt::AlignLeft);
+    addCaption(frame1, QStringLiteral("Label4"), QStringLiteral("押底分数:"),
+               QRect(16, 144, 57, 17));
     ante_ = addTextField(frame1, QStringLiteral("Text2"), QRect(80, 144, 105, 18));
     ante_->setText(QStringLiteral("0"));
     ante_->setReadOnly(true);
@@ -159,8 +164,8 @@ void SetFrm::buildLayout() {
         difficulty_[i] = option;
     }
 
-    addLabel(frame1, QStringLiteral("Label5"), QStringLiteral("封顶分数"), QRect(16, 176, 65, 17),
-             font, text, Qt::AlignLeft);
+    addCaption(frame1, QStringLiteral("Label5"), QStringLiteral("封顶分数"),
+               QRect(16, 176, 65, 17));
     cap_ = addTextField(frame1, QStringLiteral("Text3"), QRect(80, 176, 105, 18));
     cap_->setText(QStringLiteral("0"));
     cap_->setReadOnly(true);
