@@ -10,7 +10,9 @@
 #include <QStringDecoder>
 #include <QTest>
 
-#include <cstring>
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -87,6 +89,7 @@ private slots:
     void cursorHotSpotIsOnTheFingertip();
     void faceSuitsHaveTheirColours();
     void facesAreAllDifferent();
+    void chipsHaveTheirColours();
     void sounds_data();
     void sounds();
     void helpGuideIsSelfContained();
@@ -217,6 +220,63 @@ void TstAssets::facesAreAllDifferent() {
         QByteArray key(reinterpret_cast<const char*>(face.constBits()), face.sizeInBytes());
         QVERIFY2(!seen.contains(key), qPrintable(QStringLiteral("face%1 repeats").arg(i)));
         seen.insert(key);
+    }
+}
+
+// Index i of every chip row stands for one value; a chip drawn in another value's colour would
+// show the player a wrong amount. The body colour is read from the darker half of the rim.
+void TstAssets::chipsHaveTheirColours() {
+    struct Chip {
+        const char* name;
+        QRgb colour;
+    };
+    static const Chip chips[] = {{"chip1", qRgb(30, 75, 185)},   // blue
+                                 {"chip5", qRgb(190, 105, 145)}, // pink
+                                 {"chip10", qRgb(185, 25, 22)},  // red
+                                 {"chip50", qRgb(220, 120, 20)}, // orange
+                                 {"chip100", qRgb(22, 24, 25)},  // black
+                                 {"chip500", qRgb(85, 87, 95)}}; // dark grey
+    auto distance = [](QRgb a, QRgb b) {
+        const int dr = qRed(a) - qRed(b), dg = qGreen(a) - qGreen(b), db = qBlue(a) - qBlue(b);
+        return dr * dr + dg * dg + db * db;
+    };
+    for (const Chip& chip : chips) {
+        const QImage image =
+            QImage(QStringLiteral(":/pictures/%1.jpg").arg(QLatin1String(chip.name)))
+                .convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!image.isNull());
+        const double cx = (image.width() - 1) / 2.0, cy = (image.height() - 1) / 2.0;
+        const double radius = qMin(image.width(), image.height()) / 2.0;
+        std::vector<QRgb> rim;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const double r = std::hypot(x - cx, y - cy) / radius;
+                if (r > 0.78 && r < 0.92)
+                    rim.push_back(image.pixel(x, y));
+            }
+        QVERIFY(rim.size() > 40);
+        auto brightness = [](QRgb p) { return qRed(p) + qGreen(p) + qBlue(p); };
+        std::sort(rim.begin(), rim.end(),
+                  [&](QRgb a, QRgb b) { return brightness(a) < brightness(b); });
+        rim.resize(rim.size() / 2);
+        auto median = [&](int (*channel)(QRgb)) {
+            std::vector<int> v;
+            for (QRgb p : rim)
+                v.push_back(channel(p));
+            std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+            return v[v.size() / 2];
+        };
+        const QRgb body = qRgb(median(qRed), median(qGreen), median(qBlue));
+        const Chip* nearest = &chips[0];
+        for (const Chip& other : chips)
+            if (distance(body, other.colour) < distance(body, nearest->colour))
+                nearest = &other;
+        QVERIFY2(nearest == &chip,
+                 qPrintable(QStringLiteral("%1 looks like %2 (%3, %4, %5)")
+                                .arg(QLatin1String(chip.name), QLatin1String(nearest->name))
+                                .arg(qRed(body))
+                                .arg(qGreen(body))
+                                .arg(qBlue(body))));
     }
 }
 
