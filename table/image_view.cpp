@@ -12,6 +12,10 @@ ImageView::ImageView(bool stretch, QWidget* parent) : QWidget(parent), stretch_(
 }
 
 void ImageView::setPicture(const QPixmap& picture) {
+    if (picture.cacheKey() == picture_.cacheKey()) {
+        emit pictureChanged(picture_); // the same picture again: nothing to redraw
+        return;
+    }
     picture_ = picture;
     if (!stretch_ && !picture_.isNull())
         resize(picture_.deviceIndependentSize().toSize());

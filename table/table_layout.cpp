@@ -126,7 +126,6 @@ QWidget* create(const Control& control, QWidget* surface, PictureStore& pictures
     case Kind::Button: {
         auto* button = new QPushButton(QString::fromUtf8(control.text), surface);
         button->setFont(fontOf(control.face));
-        button->setFocusPolicy(Qt::TabFocus);
         widget = button;
         break;
     }
