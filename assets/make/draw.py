@@ -22,6 +22,7 @@ OUT = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(".")
 SONG = "/usr/share/fonts/truetype/arphic-gbsn00lp/gbsn00lp.ttf"
 HEI = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
 DIGITS = "DejaVu Sans"
+KAI_FAMILY = "AR PL KaitiM GB"
 
 FELT_EDGE = np.array([14, 66, 36]) / 255.0
 
@@ -287,9 +288,18 @@ def table_picture():
     img = img * (1 - a_in) + felt * a_in
     img = np.clip(img, 0, 1)
 
-    # Two small chip stacks resting on the rail at the lower left.
+    # The game's name printed faintly into the felt, between the pot and the player's cards.
     surf, data = surface_from_rgb(img)
     ctx = cairo.Context(surf)
+    ctx.select_font_face(KAI_FAMILY, cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_NORMAL)
+    ctx.set_font_size(34 * s)
+    title = "翠 岭 对 局"
+    ext = ctx.text_extents(title)
+    ctx.move_to(cx - ext.x_advance / 2, 306 * s)
+    ctx.text_path(title)
+    ctx.set_source_rgba(0.0, 0.09, 0.03, 0.22)
+    ctx.fill()
+    # Two small chip stacks resting on the rail at the lower left.
     rail_mid = (R0 + R1) / 2
     for angle, values in ((127.0, (10, 10, 10, 10, 10, 10, 10)), (141.0, (1, 1, 1, 1, 1, 1))):
         a = math.radians(angle)
