@@ -21,6 +21,8 @@ if [ "$mode" = test ]; then
     packages+=(
         # a real X server, a player's hands and eyes, a private sound server with a recorder
         xvfb xauth xdotool x11-utils imagemagick pulseaudio pulseaudio-utils sox
+        # counting the sounds in a recording (tests/e2e)
+        python3
         # code checks
         clang-format valgrind
     )
