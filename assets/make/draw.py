@@ -580,23 +580,23 @@ def write_ico_8bit(img, path):
         f.write(body)
 
 
-# The pointing hand, drawn pixel by pixel: '#' outline, '.' skin, ' ' transparent.
+# The pointing hand, drawn pixel by pixel: '#' outline, '.' skin, ':' shade, ' ' transparent.
 HAND = [
     "    ##          ",
     "   #..#         ",
-    "   #..#         ",
-    "   #..#         ",
-    "   #..###       ",
-    "   #..#..###    ",
-    "   #..#..#..##  ",
-    " ###..#..#..#.# ",
-    "#..#..........# ",
-    "#...#.........# ",
-    " #............# ",
-    "  #...........# ",
-    "   #.........#  ",
-    "    #........#  ",
-    "    #........#  ",
+    "   #.:#         ",
+    "   #.:#         ",
+    "   #.:###       ",
+    "   #.:#.:###    ",
+    "   #.:#.:#.:##  ",
+    " ###.:#.:#.:#:# ",
+    "#..#.........:# ",
+    "#...#........:# ",
+    " #...........:# ",
+    "  #.........::# ",
+    "   #........:#  ",
+    "    #.......:#  ",
+    "    #.......:#  ",
     "    ##########  ",
 ]
 HAND_HOTSPOT = (4, 0)
@@ -609,7 +609,7 @@ def write_ico_32bit(pixels, path):
         row = b""
         for ch in line:
             row += {"#": bytes((0, 0, 0, 255)), ".": bytes((255, 255, 255, 255)),
-                    " ": bytes((0, 0, 0, 0))}[ch]
+                    ":": bytes((196, 196, 196, 255)), " ": bytes((0, 0, 0, 0))}[ch]
         rows.append(row)
     xor = b"".join(rows)
     mask = b"".join((np.packbits(np.array([c == " " for c in line], np.uint8)).tobytes() + b"\0\0")
