@@ -190,6 +190,7 @@ TableControls buildTable(QWidget* clientArea, PictureStore& pictures) {
     surface->setObjectName(QStringLiteral("Picture1"));
     surface->setGeometry(0, 0, 513, 521);
     surface->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    surface->setTextFormat(Qt::PlainText);
     surface->setPixmap(pictures.table());
     // The picture covers everything of the panel that can be seen, so nothing behind it needs
     // painting when a picture slides over it.
