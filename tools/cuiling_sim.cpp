@@ -27,9 +27,8 @@ struct Totals {
     long computerWins = 0;
 };
 
-int usage() {
-    std::fprintf(stderr,
-                 "usage: cuiling-sim [--deals N] [--seed S] [--policy random|follow|open]\n");
+int usage(std::FILE* to = stderr) {
+    std::fprintf(to, "usage: cuiling-sim [--deals N] [--seed S] [--policy random|follow|open]\n");
     return 2;
 }
 
@@ -46,6 +45,10 @@ int main(int argc, char* argv[]) {
     std::string policyName = "random";
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            usage(stdout);
+            return 0;
+        }
         if (i + 1 >= argc) {
             return usage();
         }
