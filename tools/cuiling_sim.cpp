@@ -76,6 +76,7 @@ int main(int argc, char* argv[]) {
     std::array<Totals, 3> byDifficulty{};
     long dealsLeft = deals;
     long violations = 0;
+    long refusedRaises = 0;
     // Matches cycle through every stake level within every difficulty.
     for (long m = 0; dealsLeft > 0; ++m) {
         SimulatedMatchSetup setup;
@@ -99,6 +100,7 @@ int main(int argc, char* argv[]) {
             (r.winner == MatchWinner::Player ? t.playerWins : t.computerWins) += 1;
         }
         violations += r.violations;
+        refusedRaises += r.refusedRaises;
         for (const std::string& v : r.firstViolations) {
             std::printf("violation (match %ld, level %d, difficulty %d): %s\n", m, setup.stakeLevel,
                         setup.difficulty, v.c_str());
@@ -123,6 +125,7 @@ int main(int argc, char* argv[]) {
             percent(t.giveups, moves), percent(t.playerWins, t.finished),
             percent(t.computerWins, t.finished));
     }
+    std::printf("player's raises refused for lack of points: %ld\n", refusedRaises);
     std::printf("violations: %ld\n", violations);
     std::printf("time: %.2f s\n", seconds);
     return violations == 0 ? 0 : 1;

@@ -32,6 +32,13 @@ public:
         }
     }
 
+    void showMessage(const std::string& text, const std::string& title, MessageIcon icon) override {
+        FakeTablePort::showMessage(text, title, icon);
+        if (title == " 警告") {
+            ++result_.refusedRaises;
+        }
+    }
+
 private:
     SimulatedMatchResult& result_;
 };

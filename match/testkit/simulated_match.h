@@ -24,6 +24,7 @@ struct SimulatedMatchResult {
     long computerRaises = 0;
     long computerOpens = 0;
     long computerGiveups = 0;
+    long refusedRaises = 0; // the player's raises refused for lack of points
     MatchWinner winner = MatchWinner::Unfinished;
     long violations = 0;
     std::vector<std::string> firstViolations; // at most a few, with the deal they came in

@@ -119,6 +119,7 @@ void TstSoak::seededMatchesKeepInvariants() {
     long raises = 0;
     long opens = 0;
     long giveups = 0;
+    long refused = 0;
     QStringList firstViolations;
     for (std::uint64_t m = 0; deals < 10000 || m < 15; ++m) {
         SimulatedMatchSetup setup;
@@ -134,14 +135,16 @@ void TstSoak::seededMatchesKeepInvariants() {
         raises += r.computerRaises;
         opens += r.computerOpens;
         giveups += r.computerGiveups;
+        refused += r.refusedRaises;
         for (const std::string& v : r.firstViolations) {
             firstViolations << QString::fromStdString(v);
         }
     }
     QVERIFY2(violations == 0, qPrintable(firstViolations.join("\n")));
-    // The run reached the ends of matches and every kind of computer move.
+    // The run reached the ends of matches, every kind of computer move and refused raises.
     QVERIFY(finished > 0);
     QVERIFY(raises > 0 && opens > 0 && giveups > 0);
+    QVERIFY(refused > 0);
 }
 
 void TstSoak::seedRepeatsMatch() {
