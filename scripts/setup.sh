@@ -24,7 +24,7 @@ if [ "$mode" = test ]; then
         # counting the sounds in a recording (tests/e2e)
         python3
         # code checks
-        clang-format valgrind
+        clang-format valgrind libx11-dev
     )
 fi
 

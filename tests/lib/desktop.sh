@@ -1,0 +1,202 @@
+# A private desktop for tests of the real program: an X server on a free display without a
+# window manager, a PulseAudio server with a null sink, and a player's hands and eyes (xdotool,
+# screenshots). Source it from bash with `set -euo pipefail`; it cleans up on exit.
+
+desktop_work=$(mktemp -d /tmp/cuiling-desktop.XXXXXX)
+desktop_pids=()
+game=""
+game_log=$desktop_work/game.log
+shots=${shots:-$desktop_work/shots}
+mkdir -p "$shots"
+
+desktop_cleanup() {
+    local status=$?
+    [ -n "$game" ] && kill "$game" 2>/dev/null
+    for ((i = ${#desktop_pids[@]} - 1; i >= 0; i--)); do
+        kill "${desktop_pids[i]}" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+    rm -rf "$desktop_work"
+    exit "$status"
+}
+trap desktop_cleanup EXIT INT TERM
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -f "$game_log" ] && sed 's/^/  game: /' "$game_log" >&2
+    exit 1
+}
+step() { echo "-- $*"; }
+
+require_tools() {
+    local tool
+    for tool in "$@"; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "SKIP: $tool is not installed"
+            exit 77
+        fi
+    done
+}
+
+# Waits until a command succeeds, polling every 0.2 s, for at most $1 seconds.
+wait_for() {
+    local limit=$1
+    shift
+    local deadline=$((SECONDS + limit))
+    until "$@"; do
+        [ "$SECONDS" -ge "$deadline" ] && return 1
+        sleep 0.2
+    done
+}
+
+start_x() {
+    local n display=""
+    for n in $(seq 60 160); do
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$desktop_work/xvfb.log" 2>&1 &
+        desktop_pids+=($!)
+        if wait_for 10 xdpyinfo -display ":$n" >/dev/null 2>&1; then
+            display=":$n"
+            break
+        fi
+        kill "${desktop_pids[-1]}" 2>/dev/null || true
+    done
+    [ -n "$display" ] || fail "no X server could be started"
+    export DISPLAY=$display
+}
+
+# A sound server whose output can be recorded from nullsink.monitor; pulse_pid names it.
+pulse_pid=""
+start_pulse() {
+    export XDG_RUNTIME_DIR=$desktop_work/run
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+    export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse.sock
+    pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+        --load="module-native-protocol-unix auth-anonymous=1 socket=$XDG_RUNTIME_DIR/pulse.sock" \
+        --load="module-null-sink sink_name=nullsink" --load=module-always-sink \
+        >"$desktop_work/pulse.log" 2>&1 &
+    pulse_pid=$!
+    desktop_pids+=($pulse_pid)
+    wait_for 10 pactl info >/dev/null 2>&1 || fail "the sound server did not start"
+    pactl set-default-sink nullsink
+    # An idle null sink runs with a long latency; a steady stream of silence keeps it exact.
+    pacat -p --raw --latency-msec=20 /dev/zero &
+    desktop_pids+=($!)
+}
+
+# The sanitizer build reports the system D-Bus library's own allocations at exit.
+echo "leak:libdbus-1.so" >"$desktop_work/lsan.supp"
+export LSAN_OPTIONS="suppressions=$desktop_work/lsan.supp:print_suppressions=0"
+
+start_game() {
+    "$1" >"$game_log" 2>&1 &
+    game=$!
+}
+
+# The program ends by itself within $1 seconds, with status 0.
+expect_exit_0() {
+    local deadline=$((SECONDS + $1)) status=0
+    while kill -0 "$game" 2>/dev/null; do
+        [ "$SECONDS" -ge "$deadline" ] && fail "the program did not end by itself"
+        sleep 0.2
+    done
+    wait "$game" || status=$?
+    game=""
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+}
+
+# ---- windows and the screen; table coordinates are those of the client area under the menu bar
+shot() { import -window root "$shots/$1.png"; }
+window_of() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
+visible() { [ -n "$(window_of "$1")" ]; }
+wait_window() {
+    local id
+    id=$(timeout "$2" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1) ||
+        true
+    [ -n "$id" ] || fail "no window '$1' within $2 s"
+    echo "$id"
+}
+menu_height=0
+table=""
+origin() { xdotool getwindowgeometry "$1" | awk '/Position/ { split($2, p, ","); print p[1], p[2] }'; }
+# Mean brightness (0..1) of a rectangle of the table's client area in a screenshot.
+mean_at() {
+    local image=$1 x=$2 y=$3 w=$4 h=$5 ox oy
+    read -r ox oy < <(origin "$table")
+    convert "$image" -crop "${w}x${h}+$((ox + x))+$((oy + menu_height + y))" +repage \
+        -format '%[fx:mean]' info:
+}
+click_table() { xdotool mousemove --window "$table" "$1" "$(($2 + menu_height))" click 1; }
+compare_gt() { python3 -c "import sys; sys.exit(0 if $1 > $2 else 1)"; }
+near() { python3 -c "import sys; sys.exit(0 if abs($1 - $2) < $3 else 1)"; }
+
+# The table's controls: name x y width height
+follow_button=(Image9 128 464 40 17)
+raise_button=(Image8 176 464 40 17)
+giveup_button=(Image10 224 464 40 17)
+open_button=(Image7 312 464 40 17)
+deal_button=(Image4 384 176 61 91)
+player_chips=("392 344 27 26" "424 344 27 27" "456 344 27 27" "392 376 27 27" "424 376 27 27" "456 376 26 27")
+confirm_raise=(Command1 392 416 41 25)
+player_cards=("128 344 63 91" "208 344 63 91" "288 344 63 90")
+computer_cards=("128 16 65 89" "208 16 65 91" "288 16 65 90")
+centre() { echo $(($2 + $4 / 2)) $(($3 + $5 / 2)); }
+press() { click_table $(centre "$@"); }
+press_chip() { click_table $(centre chip ${player_chips[$1]}); }
+
+button_shown() {
+    shot probe
+    compare_gt "$(mean_at "$shots/probe.png" "${@:2}")" 0.5
+}
+
+# Splash, then the table; sets table and menu_height.
+wait_table() {
+    wait_window '^翠岭对局 启动$' 15 >/dev/null
+    table=$(wait_window '^翠岭对局$' 20)
+    sleep 0.3
+    menu_height=$(($(xdotool getwindowgeometry "$table" | awk '/Geometry/ { split($2, g, "x"); print g[2] }') - 514))
+    [ "$menu_height" -gt 0 ] && [ "$menu_height" -lt 60 ] || fail "odd table height"
+}
+
+# Ctrl+N, a name, the normal difficulty, the first stake level (10000 points), OK.
+set_up_match() {
+    local settings
+    xdotool windowfocus --sync "$table"
+    xdotool key ctrl+n
+    settings=$(wait_window '^游戏设置$' 10)
+    sleep 0.3
+    xdotool windowfocus --sync "$settings"
+    xdotool mousemove --window "$settings" 140 49 click 1 # Text1
+    sleep 0.2
+    xdotool type --delay 60 "$1"
+    xdotool mousemove --window "$settings" 162 88 click 1  # Option1(1), 一般
+    xdotool mousemove --window "$settings" 140 122 click 1 # Combo1's edit field
+    sleep 0.2
+    xdotool key Down
+    sleep 0.2
+    xdotool mousemove --window "$settings" 216 236 click 1 # Command1, OK
+    wait_for 10 visible '^翠岭对局$' || fail "the table did not come back after OK"
+    visible '^游戏设置$' && fail "the settings window stayed open after OK"
+    sleep 0.3
+}
+
+# Deals and waits for the player's turn (the computer follows first in a match's first deal).
+deal_to_player() {
+    xdotool windowfocus --sync "$table"
+    press "${deal_button[@]}"
+    wait_for "${1:-30}" button_shown "${follow_button[@]}" || fail "the player's turn did not come"
+}
+
+# Gives up the deal: the buttons go and the deal button takes clicks again.
+give_up() {
+    xdotool windowfocus --sync "$table"
+    press "${giveup_button[@]}"
+    wait_for 10 eval '! button_shown "${follow_button[@]}"' || fail "the deal did not end"
+}
+
+quit_through_farewell() {
+    xdotool windowfocus --sync "$table"
+    xdotool key ctrl+q
+    wait_window '^翠岭对局 再见$' 10 >/dev/null
+    expect_exit_0 15
+}

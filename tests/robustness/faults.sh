@@ -1,0 +1,218 @@
+#!/usr/bin/env bash
+# The real program under faults of the machine and odd timing of the player. Every case must
+# leave the game running, or ending by its normal path with status 0, and never hang.
+#   faults.sh CASE PROGRAM WMCLOSE COUNT_BURSTS
+# CASE: wav-missing | wav-corrupt | no-audio | audio-killed | help-missing | close-in-flight |
+#       close-in-message | ctrl-n-in-deal
+set -euo pipefail
+
+case_name=$1
+program=$(realpath "$2")
+wmclose=$(realpath "$3")
+count_bursts=$(realpath "$4")
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=../lib/desktop.sh
+source "$here/../lib/desktop.sh"
+require_tools Xvfb xdotool xdpyinfo import convert pulseaudio pactl pacat parecord python3
+
+# A copy of the program with its files beside it, for the cases that spoil them.
+install_copy() {
+    local dir=$desktop_work/game
+    mkdir -p "$dir"
+    cp "$program" "$dir/"
+    cp -r "$(dirname "$program")/wav" "$dir/"
+    cp "$(dirname "$program")/help.html" "$dir/" 2>/dev/null || true
+    program=$dir/$(basename "$program")
+}
+
+# Records what reaches the speakers, from record_start to record_stop.
+recorder=""
+record_start() {
+    parecord -d nullsink.monitor --file-format=wav --latency-msec=20 "$desktop_work/rec.wav" &
+    recorder=$!
+    desktop_pids+=($recorder)
+    sleep 0.5
+}
+# Prints the lengths (s) of the sounds recorded.
+record_stop() {
+    sleep 0.5
+    kill -INT "$recorder"
+    wait "$recorder" 2>/dev/null || true
+    python3 "$count_bursts" "$desktop_work/rec.wav"
+}
+
+# Deals with the sounds recorded; the six card sounds must come out, as the default sound if
+# the card sound itself cannot be played.
+deal_heard() {
+    record_start
+    deal_to_player
+    mapfile -t lengths < <(record_stop)
+    echo "   sounds during the deal (s): ${lengths[*]}"
+    [ "${#lengths[@]}" -ge 6 ] || fail "expected six sounds in the deal, heard ${#lengths[@]}"
+}
+
+start_x
+case "$case_name" in
+wav-missing)
+    start_pulse
+    install_copy
+    rm -rf "$(dirname "$program")/wav"
+    start_game "$program"
+    wait_table
+    set_up_match player
+    deal_heard
+    give_up
+    quit_through_farewell
+    ;;
+wav-corrupt)
+    start_pulse
+    install_copy
+    wav=$(dirname "$program")/wav
+    : >"$wav/card.wav"                                        # zero bytes
+    head -c 20 "$wav/gen.wav" >"$desktop_work/t" && mv "$desktop_work/t" "$wav/gen.wav" # truncated header
+    head -c 4096 /dev/urandom >"$wav/add.wav"                 # random bytes
+    # A well-formed header whose data chunk claims 2 GB, followed by a little sound.
+    python3 - "$wav/open.wav" <<'PY'
+import struct, sys
+data = b"\0\1" * 2000
+header = b"RIFF" + struct.pack("<I", 0x7FFFFFF0) + b"WAVE"
+header += b"fmt " + struct.pack("<IHHIIHH", 16, 1, 1, 44100, 88200, 2, 16)
+header += b"data" + struct.pack("<I", 0x7FFFFFE0)
+open(sys.argv[1], "wb").write(header + data)
+PY
+    head -c 44 "$wav/GiveUP.wav" >"$desktop_work/t" && mv "$desktop_work/t" "$wav/GiveUP.wav" # header only
+    start_game "$program"
+    wait_table
+    set_up_match player
+    deal_heard
+    give_up
+    quit_through_farewell
+    ;;
+no-audio)
+    export XDG_RUNTIME_DIR=$desktop_work/run
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+    export PULSE_SERVER=unix:$desktop_work/no-such-server
+    start_game "$program"
+    wait_table
+    set_up_match player
+    deal_to_player 20
+    give_up
+    deal_to_player 20
+    quit_through_farewell
+    ;;
+audio-killed)
+    start_pulse
+    start_game "$program"
+    wait_table
+    set_up_match player
+    xdotool windowfocus --sync "$table"
+    press "${deal_button[@]}"
+    sleep 0.5
+    kill -9 "$pulse_pid"
+    wait_for 30 button_shown "${follow_button[@]}" || fail "the deal did not finish without its sound server"
+    give_up
+    quit_through_farewell
+    ;;
+help-missing)
+    start_pulse
+    install_copy
+    rm -f "$(dirname "$program")/help.html"
+    start_game "$program"
+    wait_table
+    before=$(xdotool search --onlyvisible --name . 2>/dev/null | sort | tr '\n' ' ')
+    xdotool windowfocus --sync "$table"
+    xdotool key F1
+    sleep 1
+    after=$(xdotool search --onlyvisible --name . 2>/dev/null | sort | tr '\n' ' ')
+    [ "$before" = "$after" ] || fail "Help without its guide showed a window"
+    set_up_match player
+    deal_to_player
+    give_up
+    quit_through_farewell
+    ;;
+close-in-flight)
+    # Closes the table at several moments of the deal: during card flights and card sounds.
+    start_pulse
+    for delay in 0.1 0.45 0.8 1.4; do
+        step "close $delay s into the deal"
+        start_game "$program"
+        wait_table
+        set_up_match player
+        xdotool windowfocus --sync "$table"
+        press "${deal_button[@]}"
+        sleep "$delay"
+        "$wmclose" "$table"
+        wait_window '^翠岭对局 再见$' 30 >/dev/null
+        expect_exit_0 15
+    done
+    ;;
+close-in-message)
+    # Raises to the cap; when the computer answers with a follow, a second raise brings the cap
+    # message; the table is closed while it is open.
+    start_pulse
+    start_game "$program"
+    wait_table
+    set_up_match player
+    shown=0
+    for attempt in 1 2 3 4 5 6 7 8; do
+        deal_to_player
+        press "${raise_button[@]}"
+        sleep 0.4
+        if visible '^提示$'; then
+            shown=1
+        else
+            press_chip 5 # 500
+            for _ in 1 2 3 4; do press_chip 4; done # 100 four times: the stake reaches the cap
+            sleep 1.5
+            press "${confirm_raise[@]}"
+            if wait_for 20 button_shown "${follow_button[@]}"; then
+                press "${raise_button[@]}"
+                wait_for 5 visible '^提示$' && shown=1
+            fi
+        fi
+        [ "$shown" -eq 1 ] && break
+        sleep 1 # the computer opened or gave up: the next deal
+    done
+    [ "$shown" -eq 1 ] || fail "the cap message never came"
+    shot message
+    "$wmclose" "$table"
+    sleep 1
+    box=$(window_of '^提示$')
+    [ -n "$box" ] || fail "the message went away without an answer"
+    xdotool windowfocus --sync "$box"
+    xdotool key Return
+    wait_window '^翠岭对局 再见$' 20 >/dev/null
+    expect_exit_0 15
+    ;;
+ctrl-n-in-deal)
+    start_pulse
+    start_game "$program"
+    wait_table
+    set_up_match player
+    xdotool windowfocus --sync "$table"
+    press "${deal_button[@]}"
+    for _ in 1 2 3 4 5 6; do
+        xdotool key ctrl+n
+        sleep 0.15
+    done
+    settings=$(wait_window '^游戏设置$' 30)
+    sleep 1
+    [ "$(xdotool search --onlyvisible --name '^游戏设置$' | wc -l)" -eq 1 ] ||
+        fail "more than one settings window"
+    visible '^翠岭对局$' && fail "the table stays shown beside the settings"
+    xdotool mousemove --window "$settings" 300 236 click 1 # Command2, Cancel
+    wait_for 10 visible '^翠岭对局$' || fail "the table did not come back after Cancel"
+    xdotool getwindowname "$table" >/dev/null || fail "the table does not answer"
+    set_up_match again
+    deal_to_player
+    give_up
+    quit_through_farewell
+    ;;
+*)
+    echo "unknown case $case_name" >&2
+    exit 2
+    ;;
+esac
+grep -q "ERROR: AddressSanitizer\|runtime error:\|ERROR: LeakSanitizer" "$game_log" &&
+    fail "the sanitizers reported a fault"
+echo "PASS: $case_name"
