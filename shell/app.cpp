@@ -121,6 +121,8 @@ void App::startMatch() {
 }
 
 void App::settingsClosed() {
+    // The closed window deletes itself; the next opening makes a fresh one.
+    settings_ = nullptr;
     // OK, Cancel and a close by the platform all lead back to the table.
     if (ending_ || !table_)
         return;

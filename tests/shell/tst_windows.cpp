@@ -15,7 +15,7 @@
 
 using namespace cuiling;
 
-class TestShellWindows : public QObject {
+class TestWindows : public QObject {
     Q_OBJECT
 
 private slots:
@@ -29,7 +29,7 @@ private slots:
     void realMessageBoxHasBareOkOnly();
 };
 
-void TestShellWindows::splashClosesOnTick33() {
+void TestWindows::splashClosesOnTick33() {
     QPointer<StartFrm> splash = new StartFrm;
     splash->show();
     QSignalSpy closed(splash.data(), &StartFrm::closed);
@@ -57,7 +57,7 @@ void TestShellWindows::splashClosesOnTick33() {
     QTRY_VERIFY(splash.isNull());
 }
 
-void TestShellWindows::splashClosedEarlyStillLeadsOn() {
+void TestWindows::splashClosedEarlyStillLeadsOn() {
     auto* splash = new StartFrm;
     splash->show();
     QSignalSpy closed(splash, &StartFrm::closed);
@@ -69,7 +69,7 @@ void TestShellWindows::splashClosedEarlyStillLeadsOn() {
     QCOMPARE(closed.count(), 1);
 }
 
-void TestShellWindows::farewellClosesOnThirdTick() {
+void TestWindows::farewellClosesOnThirdTick() {
     QPointer<EndFrm> farewell = new EndFrm;
     farewell->show();
     QSignalSpy closed(farewell.data(), &EndFrm::closed);
@@ -85,7 +85,7 @@ void TestShellWindows::farewellClosesOnThirdTick() {
     QTRY_VERIFY(farewell.isNull());
 }
 
-void TestShellWindows::farewellClosedEarlyEndsAtOnce() {
+void TestWindows::farewellClosedEarlyEndsAtOnce() {
     auto* farewell = new EndFrm;
     farewell->show();
     QSignalSpy closed(farewell, &EndFrm::closed);
@@ -94,14 +94,14 @@ void TestShellWindows::farewellClosedEarlyEndsAtOnce() {
     QCOMPARE(closed.count(), 1);
 }
 
-void TestShellWindows::aboutReleasesTable_data() {
+void TestWindows::aboutReleasesTable_data() {
     QTest::addColumn<QString>("how");
     QTest::newRow("timer tick") << "tick";
     QTest::newRow("double-click") << "double-click";
     QTest::newRow("closed by the platform") << "close";
 }
 
-void TestShellWindows::aboutReleasesTable() {
+void TestWindows::aboutReleasesTable() {
     QFETCH(QString, how);
     QWidget table;
     table.setEnabled(false);
@@ -128,7 +128,7 @@ void TestShellWindows::aboutReleasesTable() {
     QVERIFY(timer && timer->isActive());
 }
 
-void TestShellWindows::realMessageBoxHasBareOkOnly_data() {
+void TestWindows::realMessageBoxHasBareOkOnly_data() {
     QTest::addColumn<int>("icon");
     QTest::addColumn<int>("boxIcon");
     QTest::addColumn<QString>("title");
@@ -139,7 +139,7 @@ void TestShellWindows::realMessageBoxHasBareOkOnly_data() {
     QTest::newRow("stop") << int(MessageIcon::Stop) << int(QMessageBox::Critical) << "提示";
 }
 
-void TestShellWindows::realMessageBoxHasBareOkOnly() {
+void TestWindows::realMessageBoxHasBareOkOnly() {
     QFETCH(int, icon);
     QFETCH(int, boxIcon);
     QFETCH(QString, title);
@@ -164,5 +164,5 @@ void TestShellWindows::realMessageBoxHasBareOkOnly() {
     QVERIFY(seen);
 }
 
-QTEST_MAIN(TestShellWindows)
-#include "tst_shell_windows.moc"
+QTEST_MAIN(TestWindows)
+#include "tst_windows.moc"
