@@ -133,6 +133,15 @@ changed_from_baseline() {
     ! near "$now" "$before" 0.05
 }
 
+# ---- a stand-in for the desktop's document opener, so Help can be seen to ask for the guide
+mkdir "$work/opener"
+cat >"$work/opener/xdg-open" <<OPENER
+#!/bin/sh
+echo "\$@" >>"$work/opened"
+OPENER
+chmod +x "$work/opener/xdg-open"
+export PATH=$work/opener:$PATH
+
 # ---- start
 # The sanitizer build reports the system D-Bus library's own allocations at exit.
 echo "leak:libdbus-1.so" >"$work/lsan.supp"
@@ -239,6 +248,22 @@ else
     sleep 1
     shot finished
 fi
+
+step "F1 and About"
+xdotool windowfocus --sync "$table"
+xdotool key F1
+wait_for 10 test -s "$work/opened" || fail "F1 did not open the guide"
+grep -q "help.html" "$work/opened" || fail "F1 opened $(cat "$work/opened") instead of help.html"
+xdotool windowfocus --sync "$table"
+xdotool key alt+h
+sleep 0.5
+xdotool key Down Return # past the help item to " 关于作者"
+about=$(wait_window '^翠岭对局 关于作者$' 10)
+sleep 1.5 # one tick of the About timer gives the table back its input
+shot about
+xdotool mousemove --window "$about" 200 80 click --repeat 2 --delay 80 1
+wait_for 5 bash -c "! xdotool search --onlyvisible --name '^翠岭对局 关于作者\$' >/dev/null" ||
+    fail "a double-click did not hide the About window"
 
 step "Ctrl+Q: farewell, then the program ends by itself"
 xdotool windowfocus --sync "$table"
