@@ -107,7 +107,7 @@ expect_exit_0() {
 
 # ---- windows and the screen; table coordinates are those of the client area under the menu bar
 shot() { import -window root "$shots/$1.png"; }
-window_of() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
+window_of() { { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; } | head -n1; }
 visible() { [ -n "$(window_of "$1")" ]; }
 wait_window() {
     local id

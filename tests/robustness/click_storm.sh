@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# A storm of random clicks and keys on every window of the real program during play. The
+# program must neither crash nor hang; a normal end (the farewell, or the end of a match) is
+# allowed and the program is started again. Afterwards a deal must still play to its end.
+#   click_storm.sh SECONDS PROGRAM
+set -euo pipefail
+
+seconds=$1
+program=$(realpath "$2")
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=../lib/desktop.sh
+source "$here/../lib/desktop.sh"
+require_tools Xvfb xdotool xdpyinfo import convert pulseaudio pactl pacat python3
+
+start_x
+start_pulse
+
+logs=()
+launch() {
+    game_log=$desktop_work/game${#logs[@]}.log
+    logs+=("$game_log")
+    start_game "$program"
+    wait_table
+    set_up_match storm
+}
+
+# Every visible window of ours, with its place and size: id x y w h.
+windows() {
+    local id
+    for id in $(xdotool search --onlyvisible --pid "$game" 2>/dev/null); do
+        xdotool getwindowgeometry "$id" 2>/dev/null |
+            awk -v id="$id" '/Position/ { split($2, p, ",") } /Geometry/ { split($2, g, "x");
+                if (g[1] > 1 && g[2] > 1) print id, p[1], p[2], g[1], g[2] }'
+    done
+}
+
+keys=(Return Escape space Tab Down Up Left Right a 5 BackSpace ctrl+n alt+g alt+h F1)
+launch
+restarts=0
+actions=0
+end=$((SECONDS + seconds))
+step "storm for $seconds s"
+while [ "$SECONDS" -lt "$end" ]; do
+    if ! kill -0 "$game" 2>/dev/null; then
+        status=0
+        wait "$game" || status=$?
+        game=""
+        [ "$status" -eq 0 ] || fail "the program ended with status $status during the storm"
+        restarts=$((restarts + 1))
+        launch
+        listed_at=-1
+        continue
+    fi
+    if [ "$SECONDS" -ne "${listed_at:--1}" ]; then
+        mapfile -t wins < <(windows)
+        listed_at=$SECONDS
+    fi
+    if [ "${#wins[@]}" -eq 0 ]; then
+        sleep 0.1
+        continue
+    fi
+    read -r id x y w h <<<"${wins[RANDOM % ${#wins[@]}]}"
+    if [ $((RANDOM % 4)) -eq 0 ]; then
+        xdotool key --window "$id" "${keys[RANDOM % ${#keys[@]}]}" 2>/dev/null || true
+    else
+        # The menu bar's own items are left alone: Exit there would end the storm's game.
+        top=$((h > 60 ? 25 : 0))
+        button=$((RANDOM % 6 == 0 ? 3 : 1))
+        xdotool mousemove --window "$id" $((RANDOM % w)) $((top + RANDOM % (h - top))) \
+            click "$button" 2>/dev/null || true
+    fi
+    actions=$((actions + 1))
+    sleep 0.03
+done
+echo "   $actions actions, $restarts normal ends and restarts"
+
+step "afterwards: the program answers and a deal plays to its end"
+if ! kill -0 "$game" 2>/dev/null; then
+    wait "$game" || true
+    game=""
+    launch
+fi
+# Answers every message, cancels the settings and hides About, until nothing is left open.
+for _ in $(seq 20); do
+    settled=1
+    for box in $(xdotool search --onlyvisible --name '^(提示|警告| 警告)$' 2>/dev/null); do
+        xdotool windowfocus --sync "$box" 2>/dev/null || true
+        xdotool key --window "$box" Return 2>/dev/null || true
+        settled=0
+    done
+    while read -r id _ _ w _; do
+        # The name message has the table's title, but not its size.
+        if [ "$w" -lt 400 ] && [ "$(xdotool getwindowname "$id")" = 翠岭对局 ]; then
+            xdotool key --window "$id" Return 2>/dev/null || true
+            settled=0
+        fi
+    done < <(windows)
+    settings=$(window_of '^游戏设置$')
+    if [ -n "$settings" ]; then
+        xdotool mousemove --window "$settings" 300 236 click 1
+        settled=0
+    fi
+    about=$(window_of '^翠岭对局 关于作者$')
+    if [ -n "$about" ]; then
+        xdotool mousemove --window "$about" 150 80 click --repeat 2 --delay 80 1
+        settled=0
+    fi
+    [ "$settled" -eq 1 ] && break
+    sleep 0.5
+done
+table=$(wait_window '^翠岭对局$' 10)
+xdotool getwindowname "$table" >/dev/null || fail "the table does not answer"
+set_up_match after
+deal_to_player
+give_up
+quit_through_farewell
+for log in "${logs[@]}"; do
+    grep -q "ERROR: AddressSanitizer\|runtime error:\|ERROR: LeakSanitizer" "$log" &&
+        game_log=$log && fail "the sanitizers reported a fault"
+done
+echo "PASS: click storm"
