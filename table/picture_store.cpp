@@ -99,6 +99,25 @@ QPixmap drawChip(int index) {
     return pixmap;
 }
 
+// The chip pictures are square photographs of a round chip on the felt; cut each to its chip, so
+// that chips overlapping in the pot or lying on the rim show no corners. The circle is where the
+// artwork draws the chip: a little above and left of the middle, 0.9 pixels in from the edges.
+QPixmap roundChip(const QPixmap& square) {
+    const QSizeF size = square.deviceIndependentSize();
+    QImage round(square.size(), QImage::Format_ARGB32_Premultiplied);
+    round.setDevicePixelRatio(square.devicePixelRatio());
+    round.fill(Qt::transparent);
+    QPainter p(&round);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath circle;
+    circle.addEllipse(QRectF(0.6, 0.6, size.width() - 1.8, size.height() - 1.8));
+    p.setClipPath(circle);
+    p.drawPixmap(0, 0, square);
+    p.end();
+    return QPixmap::fromImage(round);
+}
+
 QPixmap drawButton(int index) {
     QPixmap pixmap(40, 17);
     pixmap.fill(Qt::white);
@@ -161,6 +180,8 @@ const QPixmap& PictureStore::picture(const QString& name) {
         pixmap.setDevicePixelRatio(2.0);
     else
         pixmap.load(QStringLiteral(":/pictures/") + name);
+    if (!pixmap.isNull() && name.startsWith(QLatin1String("chip")))
+        pixmap = roundChip(pixmap);
     if (pixmap.isNull()) {
         if (name == QLatin1String("table.jpg"))
             pixmap = drawTable();

@@ -15,6 +15,8 @@ class TableLayoutTest : public QObject {
     Q_OBJECT
 
 private:
+    static constexpr const char* chipNames[] = {"chip1",  "chip5",   "chip10",
+                                                "chip50", "chip100", "chip500"};
     GameFrm* window_ = nullptr;
     QWidget* surface() { return window_->findChild<QWidget*>("Picture1"); }
 
@@ -282,6 +284,28 @@ private slots:
         empty.fill(Qt::transparent);
         pot->render(&empty, QPoint(), QRegion(), QWidget::DrawChildren);
         QCOMPARE(empty.pixelColor(13, 13).alpha(), 0);
+    }
+
+    // Chips are round: the corners of the square chip photographs are cut away, and a chip view
+    // draws no background of its own, so the chip behind or the rim shows there.
+    void chipsAreRound() {
+        auto* pot = surface()->findChild<ImageView*>("Image6(0)");
+        for (int i = 0; i < 6; ++i) {
+            const QPixmap& chip = window_->pictures().chip(i);
+            QVERIFY(QFile::exists(QString(":/pictures/%1.jpg").arg(chipNames[i])));
+            pot->setPicture(chip);
+            QImage drawn(pot->size(), QImage::Format_ARGB32);
+            drawn.fill(Qt::transparent);
+            pot->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+            const int right = drawn.width() - 1;
+            const int bottom = drawn.height() - 1;
+            for (const QPoint corner : {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom),
+                                        QPoint(right, bottom), QPoint(2, 2)})
+                QCOMPARE(drawn.pixelColor(corner).alpha(), 0);
+            for (const QPoint inside : {QPoint(right / 2, bottom / 2), QPoint(right / 2, 2),
+                                        QPoint(2, bottom / 2), QPoint(right - 3, bottom / 2)})
+                QCOMPARE(drawn.pixelColor(inside).alpha(), 255);
+        }
     }
 
     // The deal button is seen whole, the two pile backs as 16-pixel strips to its right.
