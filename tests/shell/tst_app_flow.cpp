@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -170,6 +171,16 @@ void TestAppFlow::exitShowsFarewellWithAboutStillThere() {
     QVERIFY(visibleWindow<AboutFrm>());
 }
 
+// Runs the program's event loop until something ends it; a loop still running after 10 s
+// is stopped with status 1, so a program that never ends fails instead of hanging.
+int runEventLoop() {
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    guard.start(10000);
+    return QApplication::exec();
+}
+
 void TestAppFlow::farewellCloseEndsProgram() {
     GameFrm* table = openTable();
     QVERIFY(table);
@@ -179,7 +190,8 @@ void TestAppFlow::farewellCloseEndsProgram() {
     farewell->tick();
     farewell->tick();
     QVERIFY(farewell->isVisible());
-    farewell->tick();
+    QTimer::singleShot(0, farewell, &EndFrm::tick);
+    QCOMPARE(runEventLoop(), 0);
     for (QWidget* widget : QApplication::topLevelWidgets())
         QVERIFY2(!widget->isVisible(), qPrintable(widget->objectName()));
 }
@@ -188,7 +200,17 @@ void TestAppFlow::endingAtOnceSkipsFarewell() {
     GameFrm* table = openTable();
     QVERIFY(table);
     trigger("Mud_about");
-    table->endProgram(); // the open the player cannot pay
+    // The open the player cannot pay ends the program from deep inside a handler, while a
+    // sound or a flight runs its own loop: every loop has to return.
+    bool innerReturned = false;
+    QTimer::singleShot(0, table, [table, &innerReturned] {
+        QEventLoop sound;
+        QTimer::singleShot(0, table, &GameFrm::endProgram);
+        sound.exec(QEventLoop::ExcludeUserInputEvents);
+        innerReturned = true;
+    });
+    QCOMPARE(runEventLoop(), 0);
+    QVERIFY(innerReturned);
     QVERIFY(!window<EndFrm>());
     for (QWidget* widget : QApplication::topLevelWidgets())
         QVERIFY2(!widget->isVisible(), qPrintable(widget->objectName()));
