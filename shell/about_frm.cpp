@@ -24,7 +24,7 @@ AboutFrm::AboutFrm(QWidget* parent) : QWidget(parent, framelessWindowFlags) {
     const QFont font = songFont();
     addLabel(this, QStringLiteral("Label2"), QStringLiteral("版权所有 © 2026 翠岭对局团队"),
              QRect(0, 144, 313, 17), font, text, Qt::AlignHCenter);
-    addLabel(this, QStringLiteral("Label5"), QStringLiteral("岭南学院 软件工程"),
+    addLabel(this, QStringLiteral("Label5"), QStringLiteral("翠岭学院 软件工程"),
              QRect(184, 104, 121, 17), font, text, Qt::AlignLeft);
     addLabel(this, QStringLiteral("Label4"), QStringLiteral("毕 业 院 校"), QRect(176, 72, 129, 17),
              font, text, Qt::AlignHCenter);
