@@ -2,8 +2,8 @@
 """Builds help/help.html from help_template.html: one file, pictures inline as data: URIs.
 
 {{HAND 8S 9H TC}} becomes a small fan of those three cards, {{BUTTON name}} the button picture.
-The section "电脑对手的统计" of an existing help.html is kept as it is, so the simulator's
-figures written there survive a rebuild.
+The simulator's figures in the section "电脑对手的统计" live in the template, next to the
+cuiling-sim commands that produce them; re-run those and edit the figures there.
 Usage: help.py PICTURES_DIR HELP_HTML
 """
 import base64
@@ -55,17 +55,10 @@ def button(match):
             'style="vertical-align:middle">')
 
 
-SIM = re.compile(r'<section id="sim">.*?</section>', re.S)
-
-
 def main():
     html = TEMPLATE.read_text(encoding="utf-8")
     html = re.sub(r"\{\{HAND ([^}]*)\}\}", hand, html)
     html = re.sub(r"\{\{BUTTON ([^}]*)\}\}", button, html)
-    if HELP.exists():
-        kept = SIM.search(HELP.read_text(encoding="utf-8"))
-        if kept:
-            html = SIM.sub(lambda _: kept.group(0), html)
     HELP.write_text(html, encoding="utf-8")
     print(f"{HELP}: {len(html.encode()) // 1024} KiB")
 
