@@ -125,6 +125,19 @@ void TestSetFrm::opensFromStoredLayout() {
     QCOMPARE(easy->text(), QStringLiteral("简单"));
     QVERIFY(hard->x() < normal->x() && normal->x() < easy->x());
     QVERIFY(!hard->isChecked() && !normal->isChecked() && !easy->isChecked());
+
+    // Tab walks the controls in the order of the layout and comes back round to OK; the option
+    // group is one stop, as option buttons always are.
+    QStringList walked;
+    for (int i = 0; i < 7; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        if (qobject_cast<QComboBox*>(focused->parentWidget()))
+            focused = focused->parentWidget();
+        walked << focused->objectName();
+    }
+    QCOMPARE(walked, QStringList({"Command2", "Text1", "Combo1", "Text2", "Option1(0)", "Text3",
+                                  "Command1"}));
 }
 
 void TestSetFrm::pickingLevelShowsAnteAndCap_data() {
