@@ -36,6 +36,8 @@ QString programFolder() {
 } // namespace
 
 App::App() : random_(clockSeed()) {
+    // No display name: on X11 it would be appended to every window title ("提示 — 翠岭对局"),
+    // so the name message is given the application's title itself.
     QApplication::setApplicationName(QStringLiteral("cuiling"));
     QGuiApplication::setDesktopFileName(QStringLiteral("cuiling"));
     QApplication::setStyle(new PlainButtonStyle);
