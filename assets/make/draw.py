@@ -88,8 +88,8 @@ def lit(height, light=(-0.55, -0.65, 0.52), strength=1.0):
     diffuse = np.clip(n @ l, 0, 1)
     half = l + np.array([0, 0, 1.0])
     half /= np.linalg.norm(half)
-    spec = np.clip(n @ half, 0, 1)
-    return diffuse, spec
+    gloss = np.clip(n @ half, 0, 1)
+    return diffuse, gloss
 
 
 # ---------------------------------------------------------------- chips
@@ -268,10 +268,10 @@ def table_picture():
     for rr in (band_in, band_out):
         carving += np.clip(1 - np.abs(r - rr) / (1.4 * s), 0, 1) * 1.4 * s
     height = height + np.where((r >= R1) & (r <= R0), carving, 0)
-    diffuse, spec = lit(height, strength=1.0)
+    diffuse, gloss = lit(height, strength=1.0)
     occlusion = np.clip(1 + np.where(in_band, carving, 0) / (6 * s), 0.55, 1.15)
     lighting = (0.35 + 0.85 * diffuse) * occlusion
-    varnish = spec ** 60 * 0.55 + spec ** 12 * 0.12
+    varnish = gloss ** 60 * 0.55 + gloss ** 12 * 0.12
     # Broad gloss of the lacquer along the upper left of the rail.
     gloss = np.clip(np.cos(theta + 3 * math.pi / 4), 0, 1) ** 3 * np.sin(np.pi * t) ** 2 * 0.12
     rail = wood * lighting[..., None] + (varnish + gloss)[..., None] * np.array([1.0, 0.9, 0.8])
@@ -386,9 +386,9 @@ def football(size, rot):
     diff = np.clip(p @ l, 0, 1)
     half = l + np.array([0, 0, 1.0])
     half /= np.linalg.norm(half)
-    spec = np.clip(p @ half, 0, 1) ** 30 * 0.5
+    gloss = np.clip(p @ half, 0, 1) ** 30 * 0.5
     shade = 0.25 + 0.8 * diff
-    rgb = base[..., None] * shade[..., None] * np.array([1.0, 1.0, 0.98]) + spec[..., None]
+    rgb = base[..., None] * shade[..., None] * np.array([1.0, 1.0, 0.98]) + gloss[..., None]
     alpha = np.clip((1 - np.sqrt(rr)) * size / 2, 0, 1)
     return np.clip(rgb, 0, 1), alpha
 
