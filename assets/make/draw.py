@@ -268,10 +268,10 @@ def table_picture():
     for rr in (band_in, band_out):
         carving += np.clip(1 - np.abs(r - rr) / (1.4 * s), 0, 1) * 1.4 * s
     height = height + np.where((r >= R1) & (r <= R0), carving, 0)
-    diffuse, gloss = lit(height, strength=1.0)
+    diffuse, shine = lit(height, strength=1.0)
     occlusion = np.clip(1 + np.where(in_band, carving, 0) / (6 * s), 0.55, 1.15)
     lighting = (0.35 + 0.85 * diffuse) * occlusion
-    varnish = gloss ** 60 * 0.55 + gloss ** 12 * 0.12
+    varnish = shine ** 60 * 0.55 + shine ** 12 * 0.12
     # Broad gloss of the lacquer along the upper left of the rail.
     gloss = np.clip(np.cos(theta + 3 * math.pi / 4), 0, 1) ** 3 * np.sin(np.pi * t) ** 2 * 0.12
     rail = wood * lighting[..., None] + (varnish + gloss)[..., None] * np.array([1.0, 0.9, 0.8])
