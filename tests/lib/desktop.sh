@@ -51,6 +51,8 @@ wait_for() {
 
 start_x() {
     local n display=""
+    # The test suite runs offscreen; the program under test needs the real X server.
+    export QT_QPA_PLATFORM=xcb
     for n in $(seq 60 160); do
         [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
         Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$desktop_work/xvfb.log" 2>&1 &
