@@ -49,7 +49,8 @@ run)
     exec ./build/bin/cuiling
     ;;
 test)
-    cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    # -O1 keeps the sanitizer build quick to compile and still fast enough to play.
+    cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
         -DCUILING_SANITIZE=ON -DCUILING_WERROR=ON
     cmake --build build-test -j "$jobs"
     export QT_QPA_PLATFORM=offscreen

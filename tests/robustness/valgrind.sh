@@ -13,7 +13,7 @@ require_tools valgrind Xvfb xdotool xdpyinfo import convert python3
 
 # Valgrind cannot run the sanitizer build: the program is built once more without it.
 step "build the program without sanitizers"
-cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" >/dev/null
 cmake --build "$build" --target cuiling -j "$(nproc)" >/dev/null
 
 start_x
