@@ -66,6 +66,8 @@ for n in $(seq 60 160); do
 done
 [ -n "$display" ] || fail "no X server could be started"
 export DISPLAY=$display
+# The unit tests run offscreen; this one needs the real X server.
+export QT_QPA_PLATFORM=xcb
 
 # ---- a private sound server with a null sink, recorded through its monitor
 export XDG_RUNTIME_DIR=$work/run
