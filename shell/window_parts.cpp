@@ -22,10 +22,16 @@ QFont kaiFont(qreal pointSize, bool bold) {
 }
 
 void showCentred(QWidget* window) {
+    const auto centre = [window] {
+        QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+        if (screen)
+            window->move(screen->geometry().center() - window->rect().center());
+    };
+    // Placed before it is mapped, so it never flashes in a corner; placed again once shown, in
+    // case it came up on another screen.
+    centre();
     window->show();
-    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (screen)
-        window->move(screen->geometry().center() - window->rect().center());
+    centre();
 }
 
 QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,
