@@ -8,7 +8,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
 # The peers and the tools of this script only; the game's own packages come from setup.sh.
-need=(xvfb xauth x11-utils libx11-dev aisleriot kpat procps bc dbus-daemon)
+need=(xvfb xauth x11-utils libx11-dev aisleriot kpat procps bc dbus-daemon pulseaudio pulseaudio-utils)
 missing=()
 for p in "${need[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -21,7 +21,8 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DCUILING_BENCH=ON >/dev/null
-cmake --build build-bench -j "$(nproc)" --target cuiling cuiling-baseline >/dev/null
+cmake --build build-bench -j "$(nproc)" --target cuiling cuiling-baseline cuiling-play-bench \
+    table_flight_bench >/dev/null
 cc -O2 -o build-bench/mapwatch bench/mapwatch.c -lX11
 
 work=$(mktemp -d /tmp/cuiling-bench.XXXXXX)
@@ -95,3 +96,16 @@ for n in baseline sol kpat; do
     printf 'ratio cuiling/%s: first window %.2f, RSS %.2f\n' "$n" \
         "$(bc -l <<<"$mc/$(median "${first[$n]}")")" "$(bc -l <<<"$mr/$(median "${rss[$n]}")")"
 done
+
+# The game's own figures: flights and frames, a whole deal and the computer's replies, with
+# sound through a private sound server.
+export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse.sock
+pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+    --load="module-native-protocol-unix auth-anonymous=1 socket=$XDG_RUNTIME_DIR/pulse.sock" \
+    --load="module-null-sink sink_name=nullsink" --load=module-always-sink >/dev/null 2>&1 &
+pulse=$!
+trap 'kill $pulse $xvfb $dbus 2>/dev/null || true; rm -rf "$work"' EXIT
+for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+echo
+build-bench/bin/table_flight_bench 15
+build-bench/bin/cuiling-play-bench 10

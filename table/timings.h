@@ -3,8 +3,8 @@
 // Every timing of the game in one place (milliseconds).
 namespace cuiling::timings {
 
-inline constexpr int cardFlightMs = 300;      // a card from the deal button to its place
-inline constexpr int chipFlightMs = 280;      // a chip from a chip row to the pot
+inline constexpr int cardFlightMs = 260;      // a card from the deal button to its place
+inline constexpr int chipFlightMs = 250;      // a chip from a chip row to the pot
 inline constexpr int raiseChipFlightMs = 180; // a chip onto the raise pile
 inline constexpr int frameMs = 16;            // one displayed frame during a flight
 
