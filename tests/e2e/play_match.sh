@@ -52,19 +52,13 @@ wait_for() {
     done
 }
 
-# ---- a private X server on a free display, no window manager
-display=""
-for n in $(seq 60 160); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    pids+=($!)
-    if wait_for 10 xdpyinfo -display ":$n" >/dev/null 2>&1; then
-        display=":$n"
-        break
-    fi
-    kill "${pids[-1]}" 2>/dev/null || true
-done
-[ -n "$display" ] || fail "no X server could be started"
+# ---- a private X server on a free display, no window manager; the server picks the display
+# itself, so test runs side by side never share one
+Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp >"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+wait_for 10 test -s "$work/display" || fail "no X server could be started"
+display=":$(head -n1 "$work/display")"
+wait_for 10 xdpyinfo -display "$display" >/dev/null 2>&1 || fail "the X server does not answer"
 export DISPLAY=$display
 # The unit tests run offscreen; this one needs the real X server.
 export QT_QPA_PLATFORM=xcb
