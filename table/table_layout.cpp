@@ -186,12 +186,12 @@ TableControls buildTable(QWidget* clientArea, PictureStore& pictures) {
     installFontSubstitutes();
 
     TableControls controls;
-    auto* surface = new QLabel(clientArea);
+    // An image view rather than a label: a disabled label greys its picture, and the table is
+    // disabled for a moment whenever About opens.
+    auto* surface = new ImageView(false, clientArea);
     surface->setObjectName(QStringLiteral("Picture1"));
+    surface->setPicture(pictures.table());
     surface->setGeometry(0, 0, 513, 521);
-    surface->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    surface->setTextFormat(Qt::PlainText);
-    surface->setPixmap(pictures.table());
     // The picture covers everything of the panel that can be seen, so nothing behind it needs
     // painting when a picture slides over it.
     surface->setAttribute(Qt::WA_OpaquePaintEvent);

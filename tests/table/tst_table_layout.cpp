@@ -45,6 +45,18 @@ private slots:
         QCOMPARE(window_->pictures().table().size(), QSize(512, 516));
     }
 
+    // About disables the table for a moment; its pictures must not turn grey meanwhile.
+    void disabledTableKeepsItsColours() {
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_));
+        window_->showCardBack(PlayerRow, 0);
+        const QImage enabled = window_->centralWidget()->grab().toImage();
+        window_->setEnabled(false);
+        const QImage disabled = window_->centralWidget()->grab().toImage();
+        for (const QPoint at : {QPoint(256, 256), QPoint(150, 390), QPoint(400, 220)})
+            QCOMPARE(disabled.pixel(at), enabled.pixel(at));
+    }
+
     void menus_data() {
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QString>("menuCaption");
