@@ -10,6 +10,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -79,6 +80,12 @@ int main(int argc, char** argv) {
     double start = now_ms();
     pid_t pid = fork();
     if (pid == 0) {
+        /* The program outlives us: it must not hold our caller's output open. */
+        int devnull = open("/dev/null", O_RDWR);
+        if (devnull >= 0) {
+            dup2(devnull, STDOUT_FILENO);
+            dup2(devnull, STDERR_FILENO);
+        }
         setsid();
         execvp(argv[i], argv + i);
         _exit(127);

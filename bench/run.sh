@@ -32,7 +32,11 @@ display=:$((90 + RANDOM % 100))
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 # The desktop games want a session bus, as on any desktop.
-read -r DBUS_SESSION_BUS_ADDRESS dbus < <(dbus-daemon --session --fork --print-address=1 --print-pid=1 | paste -sd' ')
+# The forked bus keeps its output open, so its address and pid are read from a file.
+dbus-daemon --session --fork --print-address=1 --print-pid=1 >"$work/bus"
+for _ in $(seq 50); do [ "$(wc -l <"$work/bus")" -ge 2 ] && break; sleep 0.1; done
+DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p "$work/bus")
+dbus=$(sed -n 2p "$work/bus")
 export DBUS_SESSION_BUS_ADDRESS
 trap 'kill $xvfb $dbus 2>/dev/null || true; rm -rf "$work"' EXIT
 export DISPLAY=$display
@@ -106,6 +110,11 @@ pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
 pulse=$!
 trap 'kill $pulse $xvfb $dbus 2>/dev/null || true; rm -rf "$work"' EXIT
 for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+# An idle null sink runs with seconds of latency; a stream of silence keeps it as quick as a
+# sound card.
+pacat -p --raw --latency-msec=20 /dev/zero &
+pacat=$!
+trap 'kill $pacat $pulse $xvfb $dbus 2>/dev/null || true; rm -rf "$work"' EXIT
 echo
 build-bench/bin/table_flight_bench 15
 build-bench/bin/cuiling-play-bench 10

@@ -10,116 +10,15 @@ program=$(realpath "$1")
 shots=$(realpath -m "${2:-e2e-shots}")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-for tool in Xvfb xdotool xdpyinfo import convert pulseaudio pactl pacat parecord python3; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is not installed"
-        exit 77
-    fi
-done
-
-work=$(mktemp -d /tmp/cuiling-e2e.XXXXXX)
-mkdir -p "$shots"
+# shellcheck source=../lib/desktop.sh
+source "$here/../lib/desktop.sh"
+require_tools Xvfb xdotool xdpyinfo import convert pulseaudio pactl pacat parecord python3
+work=$desktop_work
 rm -f "$shots"/*.png
-pids=()
-game=""
-cleanup() {
-    local status=$?
-    [ -n "$game" ] && kill "$game" 2>/dev/null
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        kill "${pids[i]}" 2>/dev/null || true
-    done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-    exit "$status"
-}
-trap cleanup EXIT INT TERM
+start_x
+start_pulse
 
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f "$work/game.log" ] && sed 's/^/  game: /' "$work/game.log" >&2
-    exit 1
-}
-step() { echo "-- $*"; }
-
-# Waits until a command succeeds, polling every 0.2 s, for at most $1 seconds.
-wait_for() {
-    local limit=$1
-    shift
-    local deadline=$((SECONDS + limit))
-    until "$@"; do
-        [ "$SECONDS" -ge "$deadline" ] && return 1
-        sleep 0.2
-    done
-}
-
-# ---- a private X server on a free display, no window manager; the server picks the display
-# itself, so test runs side by side never share one
-Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp >"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-wait_for 10 test -s "$work/display" || fail "no X server could be started"
-display=":$(head -n1 "$work/display")"
-wait_for 10 xdpyinfo -display "$display" >/dev/null 2>&1 || fail "the X server does not answer"
-export DISPLAY=$display
-# The unit tests run offscreen; this one needs the real X server.
-export QT_QPA_PLATFORM=xcb
-
-# ---- a private sound server with a null sink, recorded through its monitor
-export XDG_RUNTIME_DIR=$work/run
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse.sock
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
-    --load="module-native-protocol-unix auth-anonymous=1 socket=$XDG_RUNTIME_DIR/pulse.sock" \
-    --load="module-null-sink sink_name=nullsink" --load=module-always-sink \
-    >"$work/pulse.log" 2>&1 &
-pids+=($!)
-wait_for 10 pactl info >/dev/null 2>&1 || fail "the sound server did not start"
-pactl set-default-sink nullsink
-# An idle null sink runs with a long latency; a steady stream of silence keeps it exact.
-pacat -p --raw --latency-msec=20 /dev/zero &
-pids+=($!)
-
-# ---- screen helpers (table coordinates are those of the client area under the menu bar)
-shot() { import -window root "$shots/$1.png"; }
-window_of() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
-visible() { [ -n "$(window_of "$1")" ]; }
-wait_window() {
-    local id
-    id=$(timeout "$2" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1) ||
-        true
-    [ -n "$id" ] || fail "no window '$1' within $2 s"
-    echo "$id"
-}
-menu_height=0
-table=""
-origin() { xdotool getwindowgeometry "$1" | awk '/Position/ { split($2, p, ","); print p[1], p[2] }'; }
-# Mean brightness (0..1) of a rectangle of the table's client area in a screenshot.
-mean_at() {
-    local image=$1 x=$2 y=$3 w=$4 h=$5 ox oy
-    read -r ox oy < <(origin "$table")
-    convert "$image" -crop "${w}x${h}+$((ox + x))+$((oy + menu_height + y))" +repage \
-        -format '%[fx:mean]' info:
-}
-click_table() { xdotool mousemove --window "$table" "$1" "$(($2 + menu_height))" click 1; }
-compare_gt() { python3 -c "import sys; sys.exit(0 if $1 > $2 else 1)"; }
-near() { python3 -c "import sys; sys.exit(0 if abs($1 - $2) < $3 else 1)"; }
-
-# The table's controls: name x y width height
-follow_button=(Image9 128 464 40 17)
-raise_button=(Image8 176 464 40 17)
-giveup_button=(Image10 224 464 40 17)
-open_button=(Image7 312 464 40 17)
-deal_button=(Image4 384 176 61 91)
-first_chip=(Image5_0 392 344 27 26)
-confirm_raise=(Command1 392 416 41 25)
-player_cards=("128 344 63 91" "208 344 63 91" "288 344 63 90")
-computer_cards=("128 16 65 89" "208 16 65 91" "288 16 65 90")
-centre() { echo $(($2 + $4 / 2)) $(($3 + $5 / 2)); }
-press() { click_table $(centre "$@"); }
-
-button_shown() {
-    shot probe
-    compare_gt "$(mean_at "$shots/probe.png" "${@:2}")" 0.5
-}
+first_chip=(Image5_0 ${player_chips[0]})
 # A control that was not drawn in the baseline screenshot now shows.
 changed_from_baseline() {
     shot probe
@@ -139,12 +38,8 @@ chmod +x "$work/opener/xdg-open"
 export PATH=$work/opener:$PATH
 
 # ---- start
-# The sanitizer build reports the system D-Bus library's own allocations at exit.
-echo "leak:libdbus-1.so" >"$work/lsan.supp"
-export LSAN_OPTIONS="suppressions=$work/lsan.supp:print_suppressions=0"
 step "start the program"
-"$program" >"$work/game.log" 2>&1 &
-game=$!
+start_game "$program"
 
 wait_window '^翠岭对局 启动$' 10 >/dev/null
 sleep 0.5
@@ -182,7 +77,7 @@ shot table-set
 step "deal, with the card sounds recorded"
 parecord -d nullsink.monitor --file-format=wav --latency-msec=20 "$work/deal.wav" &
 recorder=$!
-pids+=($recorder)
+desktop_pids+=($recorder)
 sleep 0.5
 xdotool windowfocus --sync "$table"
 press "${deal_button[@]}"
@@ -268,14 +163,6 @@ wait_window '^翠岭对局 再见$' 10 >/dev/null
 sleep 0.3
 shot farewell
 visible '^翠岭对局$' && fail "the table is still shown beside the farewell"
-deadline=$((SECONDS + 10))
-while kill -0 "$game" 2>/dev/null; do
-    [ "$SECONDS" -ge "$deadline" ] && fail "the program did not end after the farewell"
-    sleep 0.2
-done
-status=0
-wait "$game" || status=$?
-game=""
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+expect_exit_0 10
 rm -f "$shots/probe.png"
 echo "PASS: shots in $shots"

@@ -50,21 +50,15 @@ wait_for() {
 }
 
 start_x() {
-    local n display=""
-    # The test suite runs offscreen; the program under test needs the real X server.
+    # The unit tests run offscreen; the program under test needs the real X server.
     export QT_QPA_PLATFORM=xcb
-    for n in $(seq 60 160); do
-        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$desktop_work/xvfb.log" 2>&1 &
-        desktop_pids+=($!)
-        if wait_for 10 xdpyinfo -display ":$n" >/dev/null 2>&1; then
-            display=":$n"
-            break
-        fi
-        kill "${desktop_pids[-1]}" 2>/dev/null || true
-    done
-    [ -n "$display" ] || fail "no X server could be started"
-    export DISPLAY=$display
+    # The server picks a free display itself, so runs side by side never share one.
+    Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp >"$desktop_work/display" \
+        2>"$desktop_work/xvfb.log" &
+    desktop_pids+=($!)
+    wait_for 10 test -s "$desktop_work/display" || fail "no X server could be started"
+    export DISPLAY=":$(head -n1 "$desktop_work/display")"
+    wait_for 10 xdpyinfo >/dev/null 2>&1 || fail "the X server does not answer"
 }
 
 # A sound server whose output can be recorded from nullsink.monitor; pulse_pid names it.
