@@ -13,19 +13,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "type_text.h"
+
 using namespace cuiling;
 
 namespace {
-
-// Types text as key presses; unlike QTest::keyClicks it takes any character, Chinese included.
-void typeText(QWidget* widget, const QString& text) {
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &release);
-    }
-}
 
 struct Message {
     QString text;
