@@ -2,6 +2,10 @@
 # window manager, a PulseAudio server with a null sink, and a player's hands and eyes (xdotool,
 # screenshots). Source it from bash with `set -euo pipefail`; it cleans up on exit.
 
+# Window titles and typed names are Chinese: xdotool needs a UTF-8 locale to match and type
+# them, whatever the machine's own locale is.
+export LC_ALL=C.UTF-8
+
 desktop_work=$(mktemp -d /tmp/cuiling-desktop.XXXXXX)
 desktop_pids=()
 game=""
