@@ -45,7 +45,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 case "$mode" in
 run)
     cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-    cmake --build build -j "$jobs"
+    cmake --build build -j "$jobs" --target cuiling
     exec ./build/bin/cuiling
     ;;
 test)
