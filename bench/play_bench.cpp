@@ -6,7 +6,6 @@
 #include "match/random_source.h"
 #include "shell/sound_player.h"
 #include "table/game_frm.h"
-#include "table/table_layout.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,7 +36,6 @@ void report(const char* what, const std::vector<double>& ms) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    installFontSubstitutes();
     const int deals = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
 
     GameFrm table;

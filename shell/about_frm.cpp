@@ -39,11 +39,8 @@ AboutFrm::AboutFrm(QWidget* parent) : QWidget(parent, framelessWindowFlags) {
     for (QLabel* label : findChildren<QLabel*>())
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    timer_ = new QTimer(this);
-    timer_->setObjectName(QStringLiteral("Timer1"));
-    timer_->setInterval(timings::aboutTickMs);
+    timer_ = startTimer1(this, timings::aboutTickMs);
     connect(timer_, &QTimer::timeout, this, &AboutFrm::tick);
-    timer_->start();
 }
 
 void AboutFrm::tick() {

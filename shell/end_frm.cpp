@@ -34,11 +34,8 @@ EndFrm::EndFrm(QWidget* parent) : QWidget(parent, framelessWindowFlags) {
     addLabel(this, QStringLiteral("Label4"), QStringLiteral("欢迎你再一"), QRect(64, 96, 73, 17),
              songFont(), system.color(QPalette::ButtonText), Qt::AlignLeft);
 
-    timer_ = new QTimer(this);
-    timer_->setObjectName(QStringLiteral("Timer1"));
-    timer_->setInterval(timings::farewellTickMs);
+    timer_ = startTimer1(this, timings::farewellTickMs);
     connect(timer_, &QTimer::timeout, this, &EndFrm::tick);
-    timer_->start();
 }
 
 void EndFrm::tick() {

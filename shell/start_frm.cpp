@@ -54,11 +54,8 @@ StartFrm::StartFrm(QWidget* parent) : QWidget(parent, framelessWindowFlags) {
     bar_->setGeometry(twipsToPixels(160), twipsToPixels(2320), twipsToPixels(barWidthTwips_),
                       twipsToPixels(195));
 
-    timer_ = new QTimer(this);
-    timer_->setObjectName(QStringLiteral("Timer1"));
-    timer_->setInterval(timings::splashTickMs);
+    timer_ = startTimer1(this, timings::splashTickMs);
     connect(timer_, &QTimer::timeout, this, &StartFrm::tick);
-    timer_->start();
 }
 
 void StartFrm::tick() {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 namespace cuiling {
@@ -61,6 +62,14 @@ QLabel* addPicture(QWidget* parent, const QString& name, const QString& resource
         picture->setGeometry(QRect(topLeft, QSize(0, 0)));
     }
     return picture;
+}
+
+QTimer* startTimer1(QWidget* window, int intervalMs) {
+    auto* timer = new QTimer(window);
+    timer->setObjectName(QStringLiteral("Timer1"));
+    timer->setInterval(intervalMs);
+    timer->start();
+    return timer;
 }
 
 } // namespace cuiling

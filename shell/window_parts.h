@@ -8,6 +8,7 @@
 #include <Qt>
 
 class QLabel;
+class QTimer;
 class QWidget;
 
 namespace cuiling {
@@ -29,5 +30,8 @@ QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, cons
 // missing picture shows nothing.
 QLabel* addPicture(QWidget* parent, const QString& name, const QString& resource,
                    const QPoint& topLeft);
+
+// The window's Timer1, running from its creation at the given interval.
+QTimer* startTimer1(QWidget* window, int intervalMs);
 
 } // namespace cuiling
