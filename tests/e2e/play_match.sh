@@ -153,7 +153,7 @@ about=$(wait_window '^翠岭对局 关于作者$' 10)
 sleep 1.5 # one tick of the About timer gives the table back its input
 shot about
 xdotool mousemove --window "$about" 200 80 click --repeat 2 --delay 80 1
-wait_for 5 bash -c "! xdotool search --onlyvisible --name '^翠岭对局 关于作者\$' >/dev/null" ||
+wait_for 5 eval '! visible "^翠岭对局 关于作者\$"' ||
     fail "a double-click did not hide the About window"
 
 step "Ctrl+Q: farewell, then the program ends by itself"

@@ -25,9 +25,15 @@ desktop_cleanup() {
 }
 trap desktop_cleanup EXIT INT TERM
 
+# Further logs that a failure shows the end of (a tool the game runs under, say).
+fail_logs=()
 fail() {
+    local log
     echo "FAIL: $*" >&2
     [ -f "$game_log" ] && sed 's/^/  game: /' "$game_log" >&2
+    for log in "${fail_logs[@]}"; do
+        [ -f "$log" ] && tail -n 60 "$log" | sed "s/^/  $(basename "$log"): /" >&2
+    done
     exit 1
 }
 step() { echo "-- $*"; }
@@ -107,13 +113,30 @@ expect_exit_0() {
 
 # ---- windows and the screen; table coordinates are those of the client area under the menu bar
 shot() { import -window root "$shots/$1.png"; }
-window_of() { { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; } | head -n1; }
+# `xdotool search ARGS`, one id a line. xdotool dies of BadWindow when a window goes away while
+# it looks at it (the program closing one window as it opens the next); the search is then
+# asked again, so a window that is there is never reported missing.
+find_windows() {
+    local out try
+    for try in 1 2 3 4 5 6 7 8 9 10; do
+        if out=$(xdotool search "$@" 2>&1); then
+            echo "$out"
+            return 0
+        fi
+        case $out in
+        *"X Error"*) sleep 0.05 ;;
+        *) return 0 ;; # nothing found
+        esac
+    done
+}
+window_of() { find_windows --onlyvisible --name "$1" | head -n1; }
 visible() { [ -n "$(window_of "$1")" ]; }
 wait_window() {
-    local id
-    id=$(timeout "$2" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1) ||
-        true
-    [ -n "$id" ] || fail "no window '$1' within $2 s"
+    local id deadline=$((SECONDS + $2))
+    until id=$(window_of "$1") && [ -n "$id" ]; do
+        [ "$SECONDS" -ge "$deadline" ] && fail "no window '$1' within $2 s"
+        sleep 0.2
+    done
     echo "$id"
 }
 menu_height=0

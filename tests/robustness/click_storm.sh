@@ -27,7 +27,7 @@ launch() {
 # Every visible window of ours, with its place and size: id x y w h.
 windows() {
     local id
-    for id in $(xdotool search --onlyvisible --pid "$game" 2>/dev/null); do
+    for id in $(find_windows --onlyvisible --pid "$game"); do
         xdotool getwindowgeometry "$id" 2>/dev/null |
             awk -v id="$id" '/Position/ { split($2, p, ",") } /Geometry/ { split($2, g, "x");
                 if (g[1] > 1 && g[2] > 1) print id, p[1], p[2], g[1], g[2] }'
@@ -83,7 +83,7 @@ fi
 # Answers every message, cancels the settings and hides About, until nothing is left open.
 for _ in $(seq 20); do
     settled=1
-    for box in $(xdotool search --onlyvisible --name '^(提示|警告| 警告)$' 2>/dev/null); do
+    for box in $(find_windows --onlyvisible --name '^(提示|警告| 警告)$'); do
         xdotool windowfocus --sync "$box" 2>/dev/null || true
         xdotool key --window "$box" Return 2>/dev/null || true
         settled=0

@@ -120,11 +120,11 @@ help-missing)
     rm -f "$(dirname "$program")/help.html"
     start_game "$program"
     wait_table
-    before=$(xdotool search --onlyvisible --name . 2>/dev/null | sort | tr '\n' ' ')
+    before=$(find_windows --onlyvisible --name . | sort | tr '\n' ' ')
     xdotool windowfocus --sync "$table"
     xdotool key F1
     sleep 1
-    after=$(xdotool search --onlyvisible --name . 2>/dev/null | sort | tr '\n' ' ')
+    after=$(find_windows --onlyvisible --name . | sort | tr '\n' ' ')
     [ "$before" = "$after" ] || fail "Help without its guide showed a window"
     set_up_match player
     deal_to_player
@@ -207,7 +207,7 @@ ctrl-n-in-deal)
     done
     settings=$(wait_window '^游戏设置$' 30)
     sleep 1
-    [ "$(xdotool search --onlyvisible --name '^游戏设置$' | wc -l)" -eq 1 ] ||
+    [ "$(find_windows --onlyvisible --name '^游戏设置$' | wc -l)" -eq 1 ] ||
         fail "more than one settings window"
     visible '^翠岭对局$' && fail "the table stays shown beside the settings"
     xdotool mousemove --window "$settings" 300 236 click 1 # Command2, Cancel
