@@ -48,30 +48,11 @@ table=$(wait_window '^翠岭对局$' 15)
 visible '^翠岭对局 启动$' && fail "the splash is still shown beside the table"
 sleep 0.3
 shot table
-# The menu bar sits above the client area: find its height from the window's size.
-menu_height=$(($(xdotool getwindowgeometry "$table" | awk '/Geometry/ { split($2, g, "x"); print g[2] }') - 514))
-[ "$menu_height" -gt 0 ] && [ "$menu_height" -lt 60 ] || fail "odd table height"
+measure_menu_height
 
 step "Ctrl+N: the settings window"
-xdotool windowfocus --sync "$table"
-xdotool key ctrl+n
-settings=$(wait_window '^游戏设置$' 10)
-sleep 0.3
-visible '^翠岭对局$' && fail "the table stays shown while the settings are open"
-xdotool windowfocus --sync "$settings"
-xdotool mousemove --window "$settings" 140 49 click 1 # Text1
-sleep 0.3
-xdotool type --delay 80 '李雷 ok'
-xdotool mousemove --window "$settings" 162 88 click 1 # Option1(1), 一般
-xdotool mousemove --window "$settings" 140 122 click 1 # Combo1's edit field
+set_up_match '李雷 ok'
 sleep 0.2
-xdotool key Down # the first level, 10000 points
-sleep 0.3
-shot settings
-xdotool mousemove --window "$settings" 216 236 click 1 # Command1, OK
-wait_for 10 visible '^翠岭对局$' || fail "the table did not come back after OK"
-visible '^游戏设置$' && fail "the settings window stayed open after OK"
-sleep 0.5
 shot table-set
 
 step "deal, with the card sounds recorded"

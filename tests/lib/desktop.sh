@@ -117,16 +117,14 @@ shot() { import -window root "$shots/$1.png"; }
 # it looks at it (the program closing one window as it opens the next); the search is then
 # asked again, so a window that is there is never reported missing.
 find_windows() {
-    local out try
-    for try in 1 2 3 4 5 6 7 8 9 10; do
-        if out=$(xdotool search "$@" 2>&1); then
+    local out errors=$desktop_work/xdotool.err
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+        if out=$(xdotool search "$@" 2>"$errors"); then
             echo "$out"
             return 0
         fi
-        case $out in
-        *"X Error"*) sleep 0.05 ;;
-        *) return 0 ;; # nothing found
-        esac
+        grep -q "X Error" "$errors" || return 0 # nothing found
+        sleep 0.05
     done
 }
 window_of() { find_windows --onlyvisible --name "$1" | head -n1; }
@@ -172,13 +170,19 @@ button_shown() {
     compare_gt "$(mean_at "$shots/probe.png" "${@:2}")" 0.5
 }
 
-# Splash, then the table; sets table and menu_height.
-wait_table() {
-    wait_window '^翠岭对局 启动$' 15 >/dev/null
-    table=$(wait_window '^翠岭对局$' 20)
-    sleep 0.3
+# The menu bar sits above the client area: its height from the table window's size.
+measure_menu_height() {
     menu_height=$(($(xdotool getwindowgeometry "$table" | awk '/Geometry/ { split($2, g, "x"); print g[2] }') - 514))
     [ "$menu_height" -gt 0 ] && [ "$menu_height" -lt 60 ] || fail "odd table height"
+}
+
+# Splash, then the table, each within its limit in seconds (default 15 and 20); sets table and
+# menu_height.
+wait_table() {
+    wait_window '^翠岭对局 启动$' "${1:-15}" >/dev/null
+    table=$(wait_window '^翠岭对局$' "${2:-20}")
+    sleep 0.3
+    measure_menu_height
 }
 
 # Ctrl+N, a name, the normal difficulty, the first stake level (10000 points), OK.
@@ -188,15 +192,17 @@ set_up_match() {
     xdotool key ctrl+n
     settings=$(wait_window '^游戏设置$' 10)
     sleep 0.3
+    visible '^翠岭对局$' && fail "the table stays shown while the settings are open"
     xdotool windowfocus --sync "$settings"
     xdotool mousemove --window "$settings" 140 49 click 1 # Text1
-    sleep 0.2
+    sleep 0.3
     xdotool type --delay 60 "$1"
     xdotool mousemove --window "$settings" 162 88 click 1  # Option1(1), 一般
     xdotool mousemove --window "$settings" 140 122 click 1 # Combo1's edit field
     sleep 0.2
     xdotool key Down
-    sleep 0.2
+    sleep 0.3
+    shot settings
     xdotool mousemove --window "$settings" 216 236 click 1 # Command1, OK
     wait_for 10 visible '^翠岭对局$' || fail "the table did not come back after OK"
     visible '^游戏设置$' && fail "the settings window stayed open after OK"

@@ -51,18 +51,23 @@ deal_heard() {
     [ "${#lengths[@]}" -ge 6 ] || fail "expected six sounds in the deal, heard ${#lengths[@]}"
 }
 
-start_x
-case "$case_name" in
-wav-missing)
-    start_pulse
-    install_copy
-    rm -rf "$(dirname "$program")/wav"
+# A deal whose sounds are recorded, given up; then the farewell.
+play_heard_deal() {
     start_game "$program"
     wait_table
     set_up_match player
     deal_heard
     give_up
     quit_through_farewell
+}
+
+start_x
+case "$case_name" in
+wav-missing)
+    start_pulse
+    install_copy
+    rm -rf "$(dirname "$program")/wav"
+    play_heard_deal
     ;;
 wav-corrupt)
     start_pulse
@@ -81,12 +86,7 @@ header += b"data" + struct.pack("<I", 0x7FFFFFE0)
 open(sys.argv[1], "wb").write(header + data)
 PY
     head -c 44 "$wav/GiveUP.wav" >"$desktop_work/t" && mv "$desktop_work/t" "$wav/GiveUP.wav" # header only
-    start_game "$program"
-    wait_table
-    set_up_match player
-    deal_heard
-    give_up
-    quit_through_farewell
+    play_heard_deal
     ;;
 no-audio)
     export XDG_RUNTIME_DIR=$desktop_work/run

@@ -28,10 +28,8 @@ fail_logs+=("$report")
 valgrind --leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite \
     --num-callers=40 --fullpath-after= --log-file="$report" "$build/bin/cuiling" >"$game_log" 2>&1 &
 game=$!
-wait_window '^翠岭对局 启动$' 120 >/dev/null
-table=$(wait_window '^翠岭对局$' 120)
+wait_table 120 120
 sleep 2
-menu_height=$(($(xdotool getwindowgeometry "$table" | awk '/Geometry/ { split($2, g, "x"); print g[2] }') - 514))
 set_up_match valgrind
 deal_to_player 120
 give_up
