@@ -61,7 +61,9 @@ while [ "$SECONDS" -lt "$end" ]; do
     fi
     read -r id x y w h <<<"${wins[RANDOM % ${#wins[@]}]}"
     if [ $((RANDOM % 4)) -eq 0 ]; then
-        xdotool key --window "$id" "${keys[RANDOM % ${#keys[@]}]}" 2>/dev/null || true
+        # Keys as a player types them: into the window that has the focus, given to it first.
+        xdotool windowfocus "$id" 2>/dev/null || true
+        xdotool key "${keys[RANDOM % ${#keys[@]}]}" 2>/dev/null || true
     else
         # The menu bar's own items are left alone: Exit there would end the storm's game.
         top=$((h > 60 ? 25 : 0))
@@ -80,35 +82,53 @@ if ! kill -0 "$game" 2>/dev/null; then
     game=""
     launch
 fi
-# Answers every message, cancels the settings and hides About, until nothing is left open.
-for _ in $(seq 20); do
-    settled=1
-    for box in $(find_windows --onlyvisible --name '^(提示|警告| 警告)$'); do
-        xdotool windowfocus --sync "$box" 2>/dev/null || true
-        xdotool key --window "$box" Return 2>/dev/null || true
-        settled=0
-    done
-    while read -r id _ _ w _; do
-        # The name message has the table's title, but not its size.
-        if [ "$w" -lt 400 ] && [ "$(xdotool getwindowname "$id")" = 翠岭对局 ]; then
-            xdotool key --window "$id" Return 2>/dev/null || true
+# Answers every message, closes menus, cancels the settings and hides About, until nothing is
+# left open.
+settle() {
+    for _ in $(seq 20); do
+        settled=1
+        for box in $(find_windows --onlyvisible --name '^(提示|警告| 警告)$'); do
+            xdotool windowfocus --sync "$box" 2>/dev/null && xdotool key Return || true
+            settled=0
+        done
+        while read -r id _ _ w _; do
+            # The name message has the table's title, but not its size.
+            if [ "$w" -lt 400 ] && [ "$(xdotool getwindowname "$id")" = 翠岭对局 ]; then
+                xdotool windowfocus --sync "$id" 2>/dev/null && xdotool key Return || true
+                settled=0
+            fi
+        done < <(windows)
+        # An open menu (a popup titled with the program's name) takes the keys: Escape closes it.
+        if visible '^cuiling$'; then
+            xdotool key Escape
             settled=0
         fi
-    done < <(windows)
-    settings=$(window_of '^游戏设置$')
-    if [ -n "$settings" ]; then
-        xdotool mousemove --window "$settings" 300 236 click 1
-        settled=0
-    fi
-    about=$(window_of '^翠岭对局 关于作者$')
-    if [ -n "$about" ]; then
-        xdotool mousemove --window "$about" 150 80 click --repeat 2 --delay 80 1
-        settled=0
-    fi
-    [ "$settled" -eq 1 ] && break
+        settings=$(window_of '^游戏设置$')
+        if [ -n "$settings" ]; then
+            xdotool mousemove --window "$settings" 300 236 click 1
+            settled=0
+        fi
+        about=$(window_of '^翠岭对局 关于作者$')
+        if [ -n "$about" ]; then
+            xdotool mousemove --window "$about" 150 80 click --repeat 2 --delay 80 1
+            settled=0
+        fi
+        [ "$settled" -eq 1 ] && break
+        sleep 0.5
+    done
+}
+# The storm may have left a deal under way: a player waits for the table to come to rest.
+table_still() {
+    import -window "$table" "$desktop_work/still1.png"
     sleep 0.5
-done
+    import -window "$table" "$desktop_work/still2.png"
+    [ "$(convert "$desktop_work/still1.png" rgb:- | md5sum)" = \
+        "$(convert "$desktop_work/still2.png" rgb:- | md5sum)" ]
+}
+settle
 table=$(wait_window '^翠岭对局$' 10)
+wait_for 30 table_still || fail "the table never came to rest"
+settle
 xdotool getwindowname "$table" >/dev/null || fail "the table does not answer"
 set_up_match after
 deal_to_player
