@@ -51,6 +51,15 @@ deal_heard() {
     [ "${#lengths[@]}" -ge 6 ] || fail "expected six sounds in the deal, heard ${#lengths[@]}"
 }
 
+# Starts the program, sets up a match and presses the deal button, without waiting for the deal.
+begin_deal() {
+    start_game "$program"
+    wait_table
+    set_up_match player
+    xdotool windowfocus --sync "$table"
+    press "${deal_button[@]}"
+}
+
 # A deal whose sounds are recorded, given up; then the farewell.
 play_heard_deal() {
     start_game "$program"
@@ -102,11 +111,7 @@ no-audio)
     ;;
 audio-killed)
     start_pulse
-    start_game "$program"
-    wait_table
-    set_up_match player
-    xdotool windowfocus --sync "$table"
-    press "${deal_button[@]}"
+    begin_deal
     sleep 0.5
     kill -9 "$pulse_pid"
     wait "$pulse_pid" 2>/dev/null || true
@@ -136,11 +141,7 @@ close-in-flight)
     start_pulse
     for delay in 0.1 0.45 0.8 1.4; do
         step "close $delay s into the deal"
-        start_game "$program"
-        wait_table
-        set_up_match player
-        xdotool windowfocus --sync "$table"
-        press "${deal_button[@]}"
+        begin_deal
         sleep "$delay"
         "$wmclose" "$table"
         wait_window '^翠岭对局 再见$' 30 >/dev/null
@@ -196,11 +197,7 @@ close-in-message)
     ;;
 ctrl-n-in-deal)
     start_pulse
-    start_game "$program"
-    wait_table
-    set_up_match player
-    xdotool windowfocus --sync "$table"
-    press "${deal_button[@]}"
+    begin_deal
     for _ in 1 2 3 4 5 6; do
         xdotool key ctrl+n
         sleep 0.15
