@@ -14,10 +14,12 @@ shots=${shots:-$desktop_work/shots}
 mkdir -p "$shots"
 
 desktop_cleanup() {
-    local status=$?
-    [ -n "$game" ] && kill "$game" 2>/dev/null
-    for ((i = ${#desktop_pids[@]} - 1; i >= 0; i--)); do
-        kill "${desktop_pids[i]}" 2>/dev/null || true
+    local status=$? live pid
+    # Only children that still run: the number of one already reaped (the sound server a test
+    # killed, say) may belong to another process by now.
+    live=" $(jobs -p | tr '\n' ' ') "
+    for pid in "$game" $(printf '%s\n' "${desktop_pids[@]}" | tac); do
+        [[ $live == *" $pid "* ]] && kill "$pid" 2>/dev/null || true
     done
     wait 2>/dev/null || true
     rm -rf "$desktop_work"
