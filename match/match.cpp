@@ -6,6 +6,7 @@
 #include "rules/hand_ranking.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 
 namespace cuiling {
@@ -22,6 +23,32 @@ const std::string youLost = "很不幸，你输了！";
 const std::string notice = "提示";
 
 } // namespace
+
+// Marks a move of the match for as long as it lives; false when another move already runs.
+class Match::Move {
+public:
+    explicit Move(Match& match) : match_(match), entered_(match.moveDepth_ == 0) {
+        if (entered_) {
+            ++match_.moveDepth_;
+            return;
+        }
+        ++match_.refusedCalls_;
+        assert(!match_.assertOnReentry_ && "the match was entered while a move was running");
+    }
+    ~Move() {
+        if (entered_) {
+            --match_.moveDepth_;
+        }
+    }
+    Move(const Move&) = delete;
+    Move& operator=(const Move&) = delete;
+
+    explicit operator bool() const { return entered_; }
+
+private:
+    Match& match_;
+    bool entered_;
+};
 
 Match::Match(TablePort& port, RandomSource& random) : port_(port), random_(random) {}
 
@@ -48,12 +75,30 @@ int Match::drawNumber(int count) {
 }
 
 void Match::revealComputerCard() {
-    port_.showCardFace(ComputerRow, 0, cards_.hands[ComputerHand].cards[0].imageIndex);
+    port_.showCardFace(Side::Computer, 0, cards_.hands[ComputerHand].cards[0].imageIndex);
+}
+
+// The end of a showdown: the pot goes to the winner, the computer's hidden card is shown, and
+// the winner acts first in the next deal. Only the computer's open is written as its action.
+void Match::settleShowdown(bool playerWins, Side opener) {
+    (playerWins ? state_.playerScore : state_.computerScore) += state_.pot;
+    state_.pot = 0;
+    revealComputerCard();
+    if (opener == Side::Computer) {
+        setLabel(TableLabel::Label11, "开牌");
+    }
+    setLabel(TableLabel::Label5, playerWins ? youWon : youLost);
+    state_.playerTurn = playerWins ? 1 : 0;
+    state_.actionCount = 1;
 }
 
 // ---- Setting up a match -------------------------------------------------------------------
 
 void Match::newMatch() {
+    const Move move(*this);
+    if (!move) {
+        return;
+    }
     state_.pot = 0;
     state_.capStake = 0;
     state_.playerScore = 0;
@@ -62,6 +107,10 @@ void Match::newMatch() {
 }
 
 void Match::applyStakeLevel(int index) {
+    const Move move(*this);
+    if (!move) {
+        return;
+    }
     if (index < 0 || index > 4) {
         return;
     }
@@ -73,6 +122,10 @@ void Match::applyStakeLevel(int index) {
 }
 
 void Match::applyDifficulty(int index) {
+    const Move move(*this);
+    if (!move) {
+        return;
+    }
     if (index < 0 || index > 2) {
         return;
     }
@@ -80,6 +133,10 @@ void Match::applyDifficulty(int index) {
 }
 
 void Match::settingsConfirmed(bool accepted) {
+    const Move move(*this);
+    if (!move) {
+        return;
+    }
     if (accepted) {
         resetDeck(cards_);
     }
@@ -88,6 +145,10 @@ void Match::settingsConfirmed(bool accepted) {
 }
 
 void Match::setPosition(const MatchState& state, const Table& cards) {
+    const Move move(*this);
+    if (!move) {
+        return;
+    }
     state_ = state;
     cards_ = cards;
 }
@@ -95,9 +156,13 @@ void Match::setPosition(const MatchState& state, const Table& cards) {
 // ---- The deal -----------------------------------------------------------------------------
 
 void Match::deal() {
+    const Move move(*this);
+    if (!move) {
+        return;
+    }
     for (int slot = 0; slot < 3; ++slot) {
-        port_.clearCard(PlayerRow, slot);
-        port_.clearCard(ComputerRow, slot);
+        port_.clearCard(Side::Player, slot);
+        port_.clearCard(Side::Computer, slot);
     }
     state_.soundFile = soundPath("card.wav");
     resetDeck(cards_);
@@ -106,8 +171,8 @@ void Match::deal() {
 
     state_.pot = 2 * state_.anteStake;
     state_.currentStake = state_.anteStake;
-    port_.sendChip(state_.anteStake, ComputerChips, state_.pot);
-    port_.sendChip(state_.anteStake, PlayerChips, state_.pot);
+    port_.sendChip(state_.anteStake, Side::Computer, state_.pot);
+    port_.sendChip(state_.anteStake, Side::Player, state_.pot);
 
     // The ante is taken whatever the score: a side short of points finds out at its next
     // payment.
@@ -218,7 +283,7 @@ void Match::follow() {
     setLabel(TableLabel::Label11, "跟牌");
     state_.pot += state_.currentStake;
     showStakeWithUnit();
-    port_.sendChip(state_.currentStake, ComputerChips, state_.pot);
+    port_.sendChip(state_.currentStake, Side::Computer, state_.pot);
     setLabel(TableLabel::Label10, numberText(state_.pot));
     state_.actionCount += 1;
     state_.playerTurn = 1;
@@ -249,7 +314,7 @@ void Match::addchips() {
     // The computer pays only its raise; the player's raise pays the whole new stake.
     state_.currentStake += raise;
     state_.pot += raise;
-    port_.sendChip(raise, ComputerChips, state_.pot);
+    port_.sendChip(raise, Side::Computer, state_.pot);
     setLabel(TableLabel::Label10, numberText(state_.pot));
     setLabel(TableLabel::Label11, "加押");
     showStakeWithUnit();
@@ -266,26 +331,11 @@ void Match::OpenCards() {
         return;
     }
     state_.pot += state_.currentStake;
-    port_.sendChip(state_.currentStake, ComputerChips, state_.pot);
+    port_.sendChip(state_.currentStake, Side::Computer, state_.pot);
     port_.playSound(state_.soundFile);
 
     // The computer opened, so a complete tie goes to the player.
-    if (handBeats(cards_, PlayerHand, ComputerHand, 0)) {
-        state_.playerScore += state_.pot;
-        state_.pot = 0;
-        revealComputerCard();
-        setLabel(TableLabel::Label11, "开牌");
-        setLabel(TableLabel::Label5, youWon);
-        state_.playerTurn = 1;
-    } else {
-        state_.computerScore += state_.pot;
-        state_.pot = 0;
-        revealComputerCard();
-        setLabel(TableLabel::Label11, "开牌");
-        setLabel(TableLabel::Label5, youLost);
-        state_.playerTurn = 0;
-    }
-    state_.actionCount = 1;
+    settleShowdown(handBeats(cards_, PlayerHand, ComputerHand, 0), Side::Computer);
     port_.GobackInit(state_.playerScore);
 }
 
@@ -298,8 +348,8 @@ void Match::Giveup() {
     state_.actionCount = 1;
     state_.playerScore += state_.pot;
     state_.pot = 0;
-    port_.showCardBack(ComputerRow, 1);
-    port_.showCardBack(ComputerRow, 2);
+    port_.showCardBack(Side::Computer, 1);
+    port_.showCardBack(Side::Computer, 2);
     port_.GobackInit(state_.playerScore);
 }
 
@@ -313,6 +363,10 @@ void Match::over() {
 // ---- The player's moves -------------------------------------------------------------------
 
 void Match::playerOpen() {
+    const Move move(*this);
+    if (!move) {
+        return;
+    }
     port_.setButtonPressed(ActionButton::Image7, true);
     state_.playerScore -= state_.currentStake;
     if (state_.playerScore < 0) {
@@ -320,30 +374,21 @@ void Match::playerOpen() {
         port_.endProgram();
         return;
     }
-    port_.sendChip(state_.currentStake, PlayerChips, state_.pot);
+    port_.sendChip(state_.currentStake, Side::Player, state_.pot);
     port_.beep();
     state_.pot += state_.currentStake;
     // The player opened, so a complete tie goes to the computer.
     const bool playerWins = handBeats(cards_, PlayerHand, ComputerHand, 1);
     port_.beep();
-    if (playerWins) {
-        state_.playerScore += state_.pot;
-        state_.pot = 0;
-        revealComputerCard();
-        setLabel(TableLabel::Label5, youWon);
-        state_.playerTurn = 1;
-    } else {
-        state_.computerScore += state_.pot;
-        state_.pot = 0;
-        revealComputerCard();
-        setLabel(TableLabel::Label5, youLost);
-        state_.playerTurn = 0;
-    }
-    state_.actionCount = 1;
+    settleShowdown(playerWins, Side::Player);
     port_.GobackInit(state_.playerScore);
 }
 
 void Match::playerRaise() {
+    const Move move(*this);
+    if (!move) {
+        return;
+    }
     if (state_.raiseAmount + state_.currentStake < state_.capStake) {
         port_.chipVisible(state_.capStake - state_.currentStake);
         port_.setButtonVisible(ActionButton::Image7, false);
@@ -357,6 +402,10 @@ void Match::playerRaise() {
 }
 
 void Match::playerFollow() {
+    const Move move(*this);
+    if (!move) {
+        return;
+    }
     state_.playerScore -= state_.currentStake;
     // Following down to exactly 0 points ends the match too.
     if (state_.playerScore <= 0) {
@@ -365,7 +414,7 @@ void Match::playerFollow() {
         return;
     }
     port_.clear();
-    port_.sendChip(state_.currentStake, PlayerChips, state_.pot);
+    port_.sendChip(state_.currentStake, Side::Player, state_.pot);
     port_.beep();
     state_.pot += state_.currentStake;
     setLabel(TableLabel::Label16, numberText(state_.currentStake));
@@ -377,6 +426,10 @@ void Match::playerFollow() {
 }
 
 void Match::playerGiveUp() {
+    const Move move(*this);
+    if (!move) {
+        return;
+    }
     port_.setButtonPressed(ActionButton::Image10, true);
     setLabel(TableLabel::Label5, youLost);
     state_.computerScore += state_.pot;
@@ -384,7 +437,7 @@ void Match::playerGiveUp() {
     state_.actionCount = 1;
     state_.pot = 0;
     for (int slot = 0; slot < 3; ++slot) {
-        port_.showCardBack(PlayerRow, slot);
+        port_.showCardBack(Side::Player, slot);
     }
     port_.GobackInit(state_.playerScore);
 }
@@ -392,6 +445,10 @@ void Match::playerGiveUp() {
 // ---- The raise panel ----------------------------------------------------------------------
 
 void Match::addRaiseChip(int index) {
+    const Move move(*this);
+    if (!move) {
+        return;
+    }
     if (index < 0 || index > 5) {
         return;
     }
@@ -407,6 +464,10 @@ void Match::addRaiseChip(int index) {
 }
 
 void Match::confirmRaise() {
+    const Move move(*this);
+    if (!move) {
+        return;
+    }
     const std::int32_t previousStake = state_.currentStake;
     const std::int32_t newStake = state_.currentStake + state_.raiseAmount;
     state_.currentStake = newStake;
@@ -435,6 +496,10 @@ void Match::confirmRaise() {
 }
 
 void Match::cancelRaise() {
+    const Move move(*this);
+    if (!move) {
+        return;
+    }
     port_.clearRaisePile();
     port_.chipVisible(0);
     setLabel(TableLabel::Label1, "");

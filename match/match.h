@@ -45,7 +45,15 @@ public:
     void confirmRaise();          // click on Command1
     void cancelRaise();           // click on Command2
 
-    // The turn hand-over and the computer's moves.
+    // A move is one of the operations above from its call to its return, the computer's reply
+    // included. The match is never entered twice at once: a call made while a move runs is
+    // refused (and fails a debug assertion, unless a test switches that off to watch the
+    // refusal itself).
+    bool moveRunning() const { return moveDepth_ > 0; }
+    int refusedCalls() const { return refusedCalls_; }
+    void setAssertOnReentry(bool on) { assertOnReentry_ = on; }
+
+    // The turn hand-over and the computer's moves; they run inside the player's moves.
     void nextTurn();
     void computerOpening();
     void computerDecide();
@@ -56,18 +64,24 @@ public:
     void over();
 
 private:
+    class Move;
+
     std::string soundPath(const char* fileName) const;
     void setLabel(TableLabel label, const std::string& text);
     void showStakeWithUnit();
     void drawSixCards();
     int drawNumber(int count); // 1..count from one random number
     void revealComputerCard();
+    void settleShowdown(bool playerWins, Side opener);
 
     TablePort& port_;
     RandomSource& random_;
     MatchState state_;
     Table cards_;
     std::string soundFolder_;
+    int moveDepth_ = 0;
+    int refusedCalls_ = 0;
+    bool assertOnReentry_ = true;
 };
 
 } // namespace cuiling

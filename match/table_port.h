@@ -13,13 +13,9 @@ enum class TableLabel { Label1, Label4, Label5, Label7, Label10, Label11, Label1
 // The four picture buttons: Open, Raise, Follow, Give up.
 enum class ActionButton { Image7, Image8, Image9, Image10 };
 
-// Card places: side 0 is the player's row (Image2), side 1 the computer's row (Image3).
-inline constexpr int PlayerRow = 0;
-inline constexpr int ComputerRow = 1;
-
-// Chip rows: side 0 is the computer's row (Image11), any other value the player's (Image5).
-inline constexpr int ComputerChips = 0;
-inline constexpr int PlayerChips = 1;
+// One side of the table: the player's card row (Image2) and chips (Image5), or the computer's
+// card row (Image3) and chips (Image11).
+enum class Side { Player, Computer };
 
 // Face picture indexes (1..28) of the six cards of a deal, in the order of the hands' slots.
 struct DealtFaces {
@@ -34,16 +30,16 @@ class TablePort {
 public:
     virtual ~TablePort() = default;
 
-    virtual void clearCard(int side, int slot) = 0;
-    virtual void showCardFace(int side, int slot, int imageIndex) = 0;
-    virtual void showCardBack(int side, int slot) = 0;
+    virtual void clearCard(Side side, int slot) = 0;
+    virtual void showCardFace(Side side, int slot, int imageIndex) = 0;
+    virtual void showCardBack(Side side, int slot) = 0;
 
     // The six card flights from the deal button, with soundFile played after each; the
     // computer's first card lands face down and its face is never shown.
     virtual void sendCard(const DealtFaces& faces, const std::string& soundFile) = 0;
     // Pays amount into the pot as chips from one side's row; the pot label shows pot as each
     // chip arrives.
-    virtual void sendChip(int amount, int side, int pot) = 0;
+    virtual void sendChip(int amount, Side side, int pot) = 0;
     // Shows each player chip whose value is at most room and hides the others.
     virtual void chipVisible(int room) = 0;
     // The raise panel: player chip i slides onto the raise pile, which then shows it.

@@ -48,6 +48,9 @@ App::App() : random_(clockSeed()) {
 }
 
 App::~App() {
+    // The match and the table live until every move has returned: the program ends only from
+    // the outermost event loop, and the table puts off its own deletion until its move is over.
+    Q_ASSERT(!table_ || !table_->moveRunning());
     ending_ = true;
     delete settings_.data();
     delete splash_.data();

@@ -3,6 +3,7 @@
 #include "match/match_state.h"
 #include "table/flight.h"
 #include "table/image_view.h"
+#include "table/move_hold.h"
 #include "table/text_label.h"
 #include "table/timings.h"
 
@@ -13,9 +14,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace cuiling {
 
@@ -33,27 +36,7 @@ template <typename Handler, typename... Args> void call(const Handler& handler, 
 
 } // namespace
 
-// Marks a flight or a sound as under way. A close that arrives meanwhile is carried out once
-// the last of them is over, so nothing the flight still uses goes away under it.
-class GameFrm::Busy {
-public:
-    explicit Busy(GameFrm* window) : window_(window) { ++window_->busy_; }
-    ~Busy() {
-        if (!window_)
-            return;
-        if (--window_->busy_ == 0 && window_->closePending_) {
-            window_->closePending_ = false;
-            window_->close();
-        }
-    }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
-
-private:
-    QPointer<GameFrm> window_;
-};
-
-GameFrm::GameFrm(QWidget* parent) : QMainWindow(parent) {
+GameFrm::GameFrm(QWidget* parent) : QMainWindow(parent), hold_(new MoveHold(this)) {
     setObjectName(QStringLiteral("GameFrm"));
     setWindowTitle(QStringLiteral("翠岭对局"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -97,12 +80,12 @@ void GameFrm::connectEvents() {
     // Clicks count with the primary button; the picture buttons act on any button's press.
     connect(c.deal, &ImageView::clicked, this, [this](Qt::MouseButton button) {
         if (button == Qt::LeftButton)
-            call(events_.deal);
+            runMove(events_.deal);
     });
-    connect(c.actions[0], &ImageView::pressed, this, [this] { call(events_.open); });
-    connect(c.actions[1], &ImageView::pressed, this, [this] { call(events_.raise); });
-    connect(c.actions[2], &ImageView::pressed, this, [this] { call(events_.follow); });
-    connect(c.actions[3], &ImageView::pressed, this, [this] { call(events_.giveUp); });
+    connect(c.actions[0], &ImageView::pressed, this, [this] { runMove(events_.open); });
+    connect(c.actions[1], &ImageView::pressed, this, [this] { runMove(events_.raise); });
+    connect(c.actions[2], &ImageView::pressed, this, [this] { runMove(events_.follow); });
+    connect(c.actions[3], &ImageView::pressed, this, [this] { runMove(events_.giveUp); });
     // Releasing Open, Follow or Give up takes the pressed look away; Raise has no pressed look.
     for (ImageView* button : {c.actions[0], c.actions[2], c.actions[3]})
         connect(button, &ImageView::released, button, [button] { button->setBorderStyle(0); });
@@ -110,10 +93,46 @@ void GameFrm::connectEvents() {
         connect(c.playerChips[static_cast<std::size_t>(i)], &ImageView::clicked, this,
                 [this, i](Qt::MouseButton button) {
                     if (button == Qt::LeftButton)
-                        call(events_.addRaiseChip, i);
+                        runMove(events_.addRaiseChip, i);
                 });
-    connect(c.confirm, &QPushButton::clicked, this, [this] { call(events_.confirmRaise); });
-    connect(c.cancel, &QPushButton::clicked, this, [this] { call(events_.cancelRaise); });
+    connect(c.confirm, &QPushButton::clicked, this, [this] { runMove(events_.confirmRaise); });
+    connect(c.cancel, &QPushButton::clicked, this, [this] { runMove(events_.cancelRaise); });
+    // What had to wait for the move: a close asked for meanwhile, a deletion.
+    connect(hold_, &MoveHold::finished, this, [this] {
+        if (std::exchange(closePending_, false))
+            closeTable();
+    });
+}
+
+template <typename Handler, typename... Args>
+void GameFrm::runMove(const Handler& handler, Args&&... args) {
+    const MoveHold::Scope scope(*hold_);
+    call(handler, std::forward<Args>(args)...);
+}
+
+bool GameFrm::setFlightTimeScale(double scale) {
+    // NaN fails both comparisons.
+    if (!(scale >= 0 && scale <= maxFlightTimeScale))
+        return false;
+    flightTimeScale_ = scale;
+    return true;
+}
+
+bool GameFrm::moveRunning() const {
+    return hold_->running();
+}
+
+bool GameFrm::event(QEvent* event) {
+    // The window and everything on it stay until the move that uses them is over.
+    if (event->type() == QEvent::DeferredDelete && moveRunning()) {
+        // Deleted from the event loop once the move is over (deleteLater() only ever posts once).
+        connect(
+            hold_, &MoveHold::finished, this,
+            [this] { QTimer::singleShot(0, this, [this] { delete this; }); },
+            Qt::SingleShotConnection);
+        return true;
+    }
+    return QMainWindow::event(event);
 }
 
 void GameFrm::showEvent(QShowEvent* event) {
@@ -125,7 +144,8 @@ void GameFrm::showEvent(QShowEvent* event) {
 }
 
 void GameFrm::closeEvent(QCloseEvent* event) {
-    if (busy_ > 0) {
+    // The match's own close comes at the end of its move: the farewell follows the move.
+    if (moveRunning()) {
         closePending_ = true;
         event->ignore();
         return;
@@ -135,8 +155,8 @@ void GameFrm::closeEvent(QCloseEvent* event) {
         emit closed();
 }
 
-ImageView* GameFrm::cardPlace(int side, int slot) const {
-    const auto& row = side == PlayerRow ? controls_.playerCards : controls_.computerCards;
+ImageView* GameFrm::cardPlace(Side side, int slot) const {
+    const auto& row = side == Side::Player ? controls_.playerCards : controls_.computerCards;
     return row[static_cast<std::size_t>(std::clamp(slot, 0, 2))];
 }
 
@@ -154,22 +174,21 @@ bool GameFrm::imagesMove(ImageView* source, ImageView* target) {
     const Twips home = twipsOf(source);
     const FlightPath path = flightPath(home, twipsOf(target));
     QPointer<GameFrm> self(this);
-    Busy busy(this);
     if (!fly(source, path, flightDuration(source, target)) || !self)
         return false;
     placeAt(source, home);
     return true;
 }
 
-void GameFrm::clearCard(int side, int slot) {
+void GameFrm::clearCard(Side side, int slot) {
     cardPlace(side, slot)->clearPicture();
 }
 
-void GameFrm::showCardFace(int side, int slot, int imageIndex) {
+void GameFrm::showCardFace(Side side, int slot, int imageIndex) {
     cardPlace(side, slot)->setPicture(pictures_.face(imageIndex));
 }
 
-void GameFrm::showCardBack(int side, int slot) {
+void GameFrm::showCardBack(Side side, int slot) {
     cardPlace(side, slot)->setPicture(controls_.deal->picture());
 }
 
@@ -193,14 +212,14 @@ void GameFrm::sendCard(const DealtFaces& faces, const std::string& soundFile) {
     }
 }
 
-void GameFrm::sendChip(int amount, int side, int pot) {
+void GameFrm::sendChip(int amount, Side side, int pot) {
     std::array<int, 6> counts{};
     int rest = amount;
     for (std::size_t i = std::size(chipValues); i-- > 0;) {
         counts[i] = rest / chipValues[i];
         rest -= counts[i] * chipValues[i];
     }
-    const auto& row = side == ComputerChips ? controls_.computerChips : controls_.playerChips;
+    const auto& row = side == Side::Computer ? controls_.computerChips : controls_.playerChips;
     for (std::size_t i = 0; i < std::size(chipValues); ++i) {
         if (counts[i] < 1)
             continue;
@@ -299,16 +318,15 @@ void GameFrm::showMessage(const std::string& text, const std::string& title, Mes
 }
 
 void GameFrm::playSound(const std::string& path) {
-    Busy busy(this);
     call(services_.playSound, qs(path));
 }
 
 void GameFrm::beep() {
-    Busy busy(this);
     call(services_.beep);
 }
 
 void GameFrm::closeTable() {
+    const MoveHold::Own own(*hold_);
     close();
 }
 

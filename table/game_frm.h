@@ -12,6 +12,7 @@ namespace cuiling {
 
 class ImageView;
 class Match;
+class MoveHold;
 
 // The table window: the round table with its cards, chips, picture buttons and labels. It
 // shows and plays everything the match asks for through the port, and passes the player's
@@ -26,8 +27,15 @@ public:
     void setEvents(TableEvents events) { events_ = std::move(events); }
     void setServices(TableServices services) { services_ = std::move(services); }
 
-    // Multiplies every flight's duration; 0 lands each picture at once, on the same path.
-    void setFlightTimeScale(double scale) { flightTimeScale_ = scale; }
+    // True from a player's click or key on the table until the match has finished with it;
+    // user input meanwhile waits for its end.
+    bool moveRunning() const;
+
+    // Multiplies every flight's duration; 0 lands each picture at once, on the same path. A
+    // scale that is not a number from 0 to maxFlightTimeScale is refused and changes nothing.
+    static constexpr double maxFlightTimeScale = 100;
+    bool setFlightTimeScale(double scale);
+    double flightTimeScale() const { return flightTimeScale_; }
     PictureStore& pictures() { return pictures_; }
     const TableControls& controls() const { return controls_; }
 
@@ -35,11 +43,11 @@ public:
     // false when the window went away during the flight.
     bool imagesMove(ImageView* source, ImageView* target);
 
-    void clearCard(int side, int slot) override;
-    void showCardFace(int side, int slot, int imageIndex) override;
-    void showCardBack(int side, int slot) override;
+    void clearCard(Side side, int slot) override;
+    void showCardFace(Side side, int slot, int imageIndex) override;
+    void showCardBack(Side side, int slot) override;
     void sendCard(const DealtFaces& faces, const std::string& soundFile) override;
-    void sendChip(int amount, int side, int pot) override;
+    void sendChip(int amount, Side side, int pot) override;
     void chipVisible(int room) override;
     void moveChipToRaisePile(int index) override;
     void clearRaisePile() override;
@@ -60,15 +68,17 @@ signals:
     void closed();
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    class Busy;
-
     void buildMenus();
     void connectEvents();
-    ImageView* cardPlace(int side, int slot) const;
+    // Runs one of the match's handlers as a move.
+    template <typename Handler, typename... Args>
+    void runMove(const Handler& handler, Args&&... args);
+    ImageView* cardPlace(Side side, int slot) const;
     int flightDuration(const ImageView* source, const ImageView* target) const;
 
     PictureStore pictures_;
@@ -77,8 +87,8 @@ private:
     TableServices services_;
     double flightTimeScale_ = 1.0;
     bool centred_ = false;
-    int busy_ = 0;              // flights and sounds under way
-    bool closePending_ = false; // a close that arrived during one of them
+    MoveHold* hold_;
+    bool closePending_ = false; // a close asked for during a move
 };
 
 } // namespace cuiling

@@ -167,7 +167,7 @@ QPixmap drawHand() {
 
 } // namespace
 
-const QPixmap& PictureStore::picture(const QString& name) {
+QPixmap PictureStore::picture(const QString& name) {
     auto found = pictures_.find(name);
     if (found != pictures_.end())
         return *found;
@@ -205,26 +205,26 @@ const QPixmap& PictureStore::picture(const QString& name) {
     return *pictures_.insert(name, pixmap);
 }
 
-const QPixmap& PictureStore::table() {
+QPixmap PictureStore::table() {
     return picture(QStringLiteral("table.jpg"));
 }
 
-const QPixmap& PictureStore::back() {
+QPixmap PictureStore::back() {
     return picture(QStringLiteral("back.jpg"));
 }
 
-const QPixmap& PictureStore::face(int imageIndex) {
+QPixmap PictureStore::face(int imageIndex) {
     imageIndex = std::clamp(imageIndex, 1, 28);
     return picture(QStringLiteral("face%1.jpg").arg(imageIndex, 2, 10, QLatin1Char('0')));
 }
 
-const QPixmap& PictureStore::chip(int index) {
+QPixmap PictureStore::chip(int index) {
     return picture(
         QString::fromLatin1(chipNames[static_cast<std::size_t>(std::clamp(index, 0, 5))]) +
         QStringLiteral(".jpg"));
 }
 
-const QPixmap& PictureStore::button(int index) {
+QPixmap PictureStore::button(int index) {
     return picture(
         QString::fromLatin1(buttonNames[static_cast<std::size_t>(std::clamp(index, 0, 3))]) +
         QStringLiteral(".gif"));

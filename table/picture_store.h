@@ -12,16 +12,16 @@ namespace cuiling {
 // is drawn in its place at the catalogue's size, so the table stays usable and laid out right.
 class PictureStore {
 public:
-    const QPixmap& table();
-    const QPixmap& back();
-    const QPixmap& face(int imageIndex); // 1..28: spades, hearts, clubs, diamonds; 8 up to A
-    const QPixmap& chip(int index);      // 0..5: the values 1, 5, 10, 50, 100, 500
-    const QPixmap& button(int index);    // 0..3: open, raise, follow, give up
+    QPixmap table();
+    QPixmap back();
+    QPixmap face(int imageIndex); // 1..28: spades, hearts, clubs, diamonds; 8 up to A
+    QPixmap chip(int index);      // 0..5: the values 1, 5, 10, 50, 100, 500
+    QPixmap button(int index);    // 0..3: open, raise, follow, give up
     QIcon windowIcon();
     QCursor handCursor();
 
 private:
-    const QPixmap& picture(const QString& name);
+    QPixmap picture(const QString& name);
 
     QHash<QString, QPixmap> pictures_;
 };

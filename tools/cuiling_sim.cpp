@@ -120,7 +120,7 @@ int main(int argc, char* argv[]) {
         std::printf(
             "%-10s %8ld %8ld %10.1f | %21.1f%% %6.1f%% %6.1f%% %6.1f%% | %18.1f%% %7.1f%%\n",
             names[d], t.matches, t.deals,
-            t.finished == 0 ? 0.0 : static_cast<double>(t.deals) / static_cast<double>(t.matches),
+            t.matches == 0 ? 0.0 : static_cast<double>(t.deals) / static_cast<double>(t.matches),
             percent(t.follows, moves), percent(t.raises, moves), percent(t.opens, moves),
             percent(t.giveups, moves), percent(t.playerWins, t.finished),
             percent(t.computerWins, t.finished));

@@ -17,6 +17,10 @@ const char* buttonName(ActionButton button) {
 
 namespace {
 
+const char* sideName(Side side) {
+    return side == Side::Player ? "player" : "computer";
+}
+
 const char* iconName(MessageIcon icon) {
     switch (icon) {
     case MessageIcon::Exclamation:
@@ -41,22 +45,22 @@ bool FakeTablePort::chipOffered(int index) const {
     return index >= 0 && index < 6 && chipRoom / chipValues[index] >= 1;
 }
 
-void FakeTablePort::clearCard(int side, int slot) {
+void FakeTablePort::clearCard(Side side, int slot) {
     if (recording) {
-        record("clearCard " + std::to_string(side) + ' ' + std::to_string(slot));
+        record(std::string("clearCard ") + sideName(side) + ' ' + std::to_string(slot));
     }
 }
 
-void FakeTablePort::showCardFace(int side, int slot, int imageIndex) {
+void FakeTablePort::showCardFace(Side side, int slot, int imageIndex) {
     if (recording) {
-        record("face " + std::to_string(side) + ' ' + std::to_string(slot) + ' ' +
+        record(std::string("face ") + sideName(side) + ' ' + std::to_string(slot) + ' ' +
                std::to_string(imageIndex));
     }
 }
 
-void FakeTablePort::showCardBack(int side, int slot) {
+void FakeTablePort::showCardBack(Side side, int slot) {
     if (recording) {
-        record("back " + std::to_string(side) + ' ' + std::to_string(slot));
+        record(std::string("back ") + sideName(side) + ' ' + std::to_string(slot));
     }
 }
 
@@ -74,9 +78,9 @@ void FakeTablePort::sendCard(const DealtFaces& faces, const std::string& soundFi
     }
 }
 
-void FakeTablePort::sendChip(int amount, int side, int pot) {
+void FakeTablePort::sendChip(int amount, Side side, int pot) {
     if (recording) {
-        record("sendChip " + std::to_string(amount) + ' ' + std::to_string(side) + ' ' +
+        record("sendChip " + std::to_string(amount) + ' ' + sideName(side) + ' ' +
                std::to_string(pot));
     }
 }

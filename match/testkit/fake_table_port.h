@@ -30,11 +30,11 @@ public:
     // Chip i of the player's row is offered.
     bool chipOffered(int index) const;
 
-    void clearCard(int side, int slot) override;
-    void showCardFace(int side, int slot, int imageIndex) override;
-    void showCardBack(int side, int slot) override;
+    void clearCard(Side side, int slot) override;
+    void showCardFace(Side side, int slot, int imageIndex) override;
+    void showCardBack(Side side, int slot) override;
     void sendCard(const DealtFaces& faces, const std::string& soundFile) override;
-    void sendChip(int amount, int side, int pot) override;
+    void sendChip(int amount, Side side, int pot) override;
     void chipVisible(int room) override;
     void moveChipToRaisePile(int index) override;
     void clearRaisePile() override;

@@ -15,8 +15,7 @@ double middleOf(int value, int count) {
 
 double ScriptedRandom::next() {
     if (values_.empty()) {
-        ++underruns_;
-        return 0.0;
+        throw ScriptRanOut();
     }
     const double x = values_.front();
     values_.pop_front();

@@ -3,11 +3,19 @@
 #include "match/random_source.h"
 
 #include <deque>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace cuiling {
+
+// Thrown when the match asks for a number that the test did not script: a test that runs out
+// fails at once instead of drawing the same card again and again.
+class ScriptRanOut : public std::logic_error {
+public:
+    ScriptRanOut() : std::logic_error("the scripted random numbers ran out") {}
+};
 
 // Random numbers given in advance. Reseeds are written to the log, when there is one, so a
 // test sees them in order with the table's effects.
@@ -15,7 +23,7 @@ class ScriptedRandom final : public RandomSource {
 public:
     explicit ScriptedRandom(std::vector<std::string>* log = nullptr) : log_(log) {}
 
-    double next() override;
+    double next() override; // throws ScriptRanOut when no number is left
     void reseedFromClock() override;
 
     void push(double x) { values_.push_back(x); }
@@ -28,13 +36,10 @@ public:
     void pushRaise(int amount);
 
     std::size_t remaining() const { return values_.size(); }
-    // How many numbers were asked for when none was left (each answered with 0).
-    int underruns() const { return underruns_; }
 
 private:
     std::vector<std::string>* log_;
     std::deque<double> values_;
-    int underruns_ = 0;
 };
 
 } // namespace cuiling

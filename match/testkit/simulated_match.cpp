@@ -45,6 +45,9 @@ private:
 
 const std::string computerGivesIn = "厉害，我认输了！请重新开始!";
 
+// The stake only rises and the cap stops it, so a deal of more moves than this is stuck.
+constexpr long maxMovesPerDeal = 10'000;
+
 } // namespace
 
 SimulatedMatchResult playSimulatedMatch(const SimulatedMatchSetup& setup) {
@@ -76,13 +79,22 @@ SimulatedMatchResult playSimulatedMatch(const SimulatedMatchSetup& setup) {
     };
 
     check();
+    long movesThisDeal = 0;
     while (!port.closed && !port.ended) {
         if (port.dealEnabled) {
             if (result.deals >= setup.maxDeals) {
                 return result;
             }
             ++result.deals;
+            movesThisDeal = 0;
             match.deal();
+        } else if (++movesThisDeal > maxMovesPerDeal) {
+            // Every deal ends within a few dozen moves; one that does not would spin for ever.
+            ++result.violations;
+            result.firstViolations.push_back("deal " + std::to_string(result.deals) +
+                                             ": no end after " + std::to_string(maxMovesPerDeal) +
+                                             " moves");
+            return result;
         } else {
             playOneMove(setup.policy, match, port, player);
         }

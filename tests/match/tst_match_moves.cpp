@@ -4,7 +4,10 @@
 
 #include <QTest>
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <utility>
 
 using namespace cuiling;
 
@@ -45,8 +48,8 @@ struct Rig {
         return out;
     }
 
-    // Every scripted number was used, and no more were asked for.
-    bool scriptUsedUp() const { return random.remaining() == 0 && random.underruns() == 0; }
+    // Every scripted number was used (asking for one more throws).
+    bool scriptUsedUp() const { return random.remaining() == 0; }
 };
 
 MatchState midDeal(std::int32_t player = 9000, std::int32_t computer = 29000,
@@ -105,8 +108,10 @@ private slots:
     void raisePanelRefusesWhatPlayerCannotPay();
     void raisePanelCancelOnFirstAction();
     void raiseChipAboveCapRefused();
-    void matchMayVanishWhenTableCloses_data();
-    void matchMayVanishWhenTableCloses();
+    void closeOrEndIsTheMovesLastEffect_data();
+    void closeOrEndIsTheMovesLastEffect();
+    void reentryIsRefused_data();
+    void reentryIsRefused();
 };
 
 void TstMatchMoves::firstDealComputerFollows() {
@@ -119,12 +124,13 @@ void TstMatchMoves::firstDealComputerFollows() {
     rig.match.deal();
 
     const Log expected =
-        Log{"clearCard 0 0", "clearCard 1 0", "clearCard 0 1", "clearCard 1 1", "clearCard 0 2",
-            "clearCard 1 2", "Label11=", "Label5=", "sendChip 100 0 200", "sendChip 100 1 200",
+        Log{"clearCard player 0", "clearCard computer 0", "clearCard player 1",
+            "clearCard computer 1", "clearCard player 2", "clearCard computer 2",
+            "Label11=", "Label5=", "sendChip 100 computer 200", "sendChip 100 player 200",
             "Label4= 1000", "Label16= 100  分", "Label10= 200", "Label7= 9900", "reseed",
             "sendCard 1 9 17 | 26 27 28 wav/card.wav", "deal off",
             // the computer's first move is always a follow
-            "sound wav/gen.wav", "Label11=跟牌", "Label16= 100  分", "sendChip 100 0 300",
+            "sound wav/gen.wav", "Label11=跟牌", "Label16= 100  分", "sendChip 100 computer 300",
             "Label10= 300"} +
         playerButtons;
     QCOMPARE(rig.log(), expected);
@@ -193,9 +199,9 @@ void TstMatchMoves::computerFollowAtExactlyItsPoints() {
 
     rig.match.nextTurn();
 
-    QCOMPARE(rig.log(),
-             Log({"sound wav/gen.wav", "Label11=跟牌", "Label16= 400  分", "sendChip 400 0 1300",
-                  "Label10= 1300", "show Image8", "show Image9", "show Image10", "show Image7"}));
+    QCOMPARE(rig.log(), Log({"sound wav/gen.wav", "Label11=跟牌", "Label16= 400  分",
+                             "sendChip 400 computer 1300", "Label10= 1300", "show Image8",
+                             "show Image9", "show Image10", "show Image7"}));
     QCOMPARE(rig.match.state().computerScore, 0);
     QCOMPARE(rig.match.state().pot, 1300);
 }
@@ -214,8 +220,8 @@ void TstMatchMoves::computerRaiseRedrawsUntilItFits() {
 
     rig.match.nextTurn();
 
-    QCOMPARE(rig.log(), Log({"reseed", "sound wav/add.wav", "sendChip 300 0 2300", "Label10= 2300",
-                             "Label11=加押", "Label16= 1000  分"}) +
+    QCOMPARE(rig.log(), Log({"reseed", "sound wav/add.wav", "sendChip 300 computer 2300",
+                             "Label10= 2300", "Label11=加押", "Label16= 1000  分"}) +
                             playerButtons);
     QVERIFY(rig.scriptUsedUp());
     const MatchState& after = rig.match.state();
@@ -258,7 +264,7 @@ void TstMatchMoves::computerRaiseNearCap() {
     QCOMPARE(log.contains("sound wav/gen.wav"), follows);
     QCOMPARE(log.contains("sound wav/add.wav"), !follows);
     const int paid = follows ? stake : 100;
-    QVERIFY(log.contains(QStringLiteral("sendChip %1 0 %2").arg(paid).arg(3000 + paid)));
+    QVERIFY(log.contains(QStringLiteral("sendChip %1 computer %2").arg(paid).arg(3000 + paid)));
     QCOMPARE(rig.match.state().computerScore, 20000 - paid);
     QCOMPARE(rig.match.state().currentStake, follows ? stake : 1000);
     QVERIFY(rig.match.state().currentStake <= rig.match.state().capStake);
@@ -312,8 +318,8 @@ void TstMatchMoves::computerOpen() {
 
     const int face = rig.match.cards().hands[1].cards[0].imageIndex;
     const int playerAfter = playerWins ? 5000 + 1300 : 5000;
-    QCOMPARE(rig.log(), Log({"reseed", "sendChip 300 0 1300", "sound wav/open.wav",
-                             QStringLiteral("face 1 0 %1").arg(face), "Label11=开牌",
+    QCOMPARE(rig.log(), Log({"reseed", "sendChip 300 computer 1300", "sound wav/open.wav",
+                             QStringLiteral("face computer 0 %1").arg(face), "Label11=开牌",
                              playerWins ? "Label5=恭喜，你赢了！" : "Label5=很不幸，你输了！",
                              QStringLiteral("GobackInit %1").arg(playerAfter)}));
     const MatchState& after = rig.match.state();
@@ -349,8 +355,9 @@ void TstMatchMoves::computerGivesUp() {
 
     rig.match.nextTurn();
 
-    QCOMPARE(rig.log(), Log({"reseed", "sound wav/GiveUP.wav", "Label11=放弃",
-                             "Label5=恭喜，你赢了！", "back 1 1", "back 1 2", "GobackInit 6000"}));
+    QCOMPARE(rig.log(),
+             Log({"reseed", "sound wav/GiveUP.wav", "Label11=放弃", "Label5=恭喜，你赢了！",
+                  "back computer 1", "back computer 2", "GobackInit 6000"}));
     const MatchState& after = rig.match.state();
     QCOMPARE(after.playerScore, 6000);
     QCOMPARE(after.computerScore, 20000);
@@ -442,8 +449,8 @@ void TstMatchMoves::playerOpen() {
     const int face = rig.match.cards().hands[1].cards[0].imageIndex;
     const int playerAfter = points - 300 + (playerWins ? 1300 : 0);
     // The chips fly before the pot grows, so the pot label shows the old pot during the flight.
-    QCOMPARE(rig.log(), Log({"press Image7", "sendChip 300 1 1000", "beep", "beep",
-                             QStringLiteral("face 1 0 %1").arg(face),
+    QCOMPARE(rig.log(), Log({"press Image7", "sendChip 300 player 1000", "beep", "beep",
+                             QStringLiteral("face computer 0 %1").arg(face),
                              playerWins ? "Label5=恭喜，你赢了！" : "Label5=很不幸，你输了！",
                              QStringLiteral("GobackInit %1").arg(playerAfter)}));
     const MatchState& after = rig.match.state();
@@ -475,9 +482,9 @@ void TstMatchMoves::playerFollowHandsOverToComputer() {
     rig.match.playerFollow();
 
     QCOMPARE(rig.log(),
-             Log({"clear", "sendChip 300 1 1000", "beep", "Label16= 300", "Label10= 1300",
+             Log({"clear", "sendChip 300 player 1000", "beep", "Label16= 300", "Label10= 1300",
                   "Label7= 4700", "reseed", "sound wav/gen.wav", "Label11=跟牌", "Label16= 300  分",
-                  "sendChip 300 0 1600", "Label10= 1600"}) +
+                  "sendChip 300 computer 1600", "Label10= 1600"}) +
                  playerButtons);
     QVERIFY(rig.scriptUsedUp());
     const MatchState& after = rig.match.state();
@@ -507,8 +514,8 @@ void TstMatchMoves::playerGivesUp() {
 
     rig.match.playerGiveUp();
 
-    QCOMPARE(rig.log(), Log({"press Image10", "Label5=很不幸，你输了！", "back 0 0", "back 0 1",
-                             "back 0 2", "GobackInit -50"}));
+    QCOMPARE(rig.log(), Log({"press Image10", "Label5=很不幸，你输了！", "back player 0",
+                             "back player 1", "back player 2", "GobackInit -50"}));
     const MatchState& after = rig.match.state();
     QCOMPARE(after.playerScore, -50);
     QCOMPARE(after.computerScore, 21000);
@@ -561,7 +568,7 @@ void TstMatchMoves::raisePanelBuildsAndConfirms() {
     QCOMPARE(rig.log(),
              Log({"clearRaisePile", "chipVisible 0", "Label1=", "Label10= 1600", "Label7= 4000",
                   "Label16= 1000", "commands off", "reseed", "sound wav/gen.wav", "Label11=跟牌",
-                  "Label16= 1000  分", "sendChip 1000 0 2600", "Label10= 2600"}) +
+                  "Label16= 1000  分", "sendChip 1000 computer 2600", "Label10= 2600"}) +
                  playerButtons);
     const MatchState& after = rig.match.state();
     QCOMPARE(after.currentStake, 1000);
@@ -641,25 +648,34 @@ void TstMatchMoves::raiseChipAboveCapRefused() {
 
 namespace {
 
-// A table window that takes the match with it when it closes or the program ends, as a real
-// window may: any touch of the match afterwards is a use after free (the test build runs with
-// AddressSanitizer).
-class VanishingPort final : public FakeTablePort {
+// A table whose closing or ending the program would make its owner drop the match: it notes
+// whether the match was still in its move then, and every call that reaches it afterwards.
+class ClosingPort final : public FakeTablePort {
 public:
-    std::unique_ptr<Match>* owner = nullptr;
+    const Match* match = nullptr;
+    bool moveRunningAtEnd = false;
+    int callsAfterEnd = 0;
     void closeTable() override {
         FakeTablePort::closeTable();
-        owner->reset();
+        moveRunningAtEnd = match->moveRunning();
     }
     void endProgram() override {
         FakeTablePort::endProgram();
-        owner->reset();
+        moveRunningAtEnd = match->moveRunning();
+    }
+    void setLabel(TableLabel label, const std::string& text) override {
+        callsAfterEnd += closed || ended;
+        FakeTablePort::setLabel(label, text);
+    }
+    void GobackInit(int playerScore) override {
+        callsAfterEnd += closed || ended;
+        FakeTablePort::GobackInit(playerScore);
     }
 };
 
 } // namespace
 
-void TstMatchMoves::matchMayVanishWhenTableCloses_data() {
+void TstMatchMoves::closeOrEndIsTheMovesLastEffect_data() {
     QTest::addColumn<QString>("event");
     QTest::addColumn<int>("player");
     QTest::addColumn<int>("computer");
@@ -674,15 +690,18 @@ void TstMatchMoves::matchMayVanishWhenTableCloses_data() {
     QTest::newRow("player cannot pay an open") << "open" << 299 << 20000 << true;
 }
 
-void TstMatchMoves::matchMayVanishWhenTableCloses() {
+// The table's owner may drop the match once it is told the table closed or the program ends,
+// but only after the move returns: the match reports the move as still running then, and
+// touches the table no more.
+void TstMatchMoves::closeOrEndIsTheMovesLastEffect() {
     QFETCH(QString, event);
     QFETCH(int, player);
     QFETCH(int, computer);
     QFETCH(bool, programEnds);
-    VanishingPort port;
+    ClosingPort port;
     ScriptedRandom random;
     auto match = std::make_unique<Match>(port, random);
-    port.owner = &match;
+    port.match = match.get();
     MatchState s = midDeal(player, computer, 300, 1000);
     s.difficulty = 1;
     s.playerTurn = event == "deal" ? 0 : 1;
@@ -706,10 +725,86 @@ void TstMatchMoves::matchMayVanishWhenTableCloses() {
     } else {
         match->playerOpen();
     }
-    QVERIFY(!match);
     QCOMPARE(port.ended, programEnds);
     QCOMPARE(port.closed, !programEnds);
+    QVERIFY(port.moveRunningAtEnd);
+    QVERIFY(!match->moveRunning());
+    QCOMPARE(port.callsAfterEnd, 0);
     QCOMPARE(QString::fromStdString(port.log.back()), programEnds ? "endProgram" : "closeTable");
+    match.reset(); // what the owner does next
+}
+
+namespace {
+
+// Calls one of the match's operations from inside a move, as a timer or another window might.
+class ReenteringPort final : public FakeTablePort {
+public:
+    std::function<void()> intrude;
+    void playSound(const std::string& path) override {
+        FakeTablePort::playSound(path);
+        if (auto once = std::exchange(intrude, nullptr)) {
+            once();
+        }
+    }
+};
+
+} // namespace
+
+void TstMatchMoves::reentryIsRefused_data() {
+    QTest::addColumn<QString>("call");
+    for (const char* call :
+         {"deal", "open", "raise", "follow", "give up", "raise chip", "confirm", "cancel",
+          "new match", "stake level", "difficulty", "settings", "position"}) {
+        QTest::newRow(call) << call;
+    }
+}
+
+// During the deal's first sound (the computer's opening follow) another operation is called:
+// it is refused, counted, and the deal goes on exactly as it would have without it.
+void TstMatchMoves::reentryIsRefused() {
+    QFETCH(QString, call);
+    const auto playDeal = [](std::function<void(Match&)> intrusion, int* refused) {
+        ReenteringPort port;
+        ScriptedRandom random;
+        Match match(port, random);
+        match.setSoundFolder("wav/");
+        match.setAssertOnReentry(false);
+        match.applyStakeLevel(0);
+        match.applyDifficulty(1);
+        match.settingsConfirmed(true);
+        if (!random.pushCards("8S 9H TC QD KD AD")) {
+            return std::pair{std::vector<std::string>{"bad cards"}, MatchState{}};
+        }
+        if (intrusion) {
+            port.intrude = [&] { intrusion(match); };
+        }
+        match.deal();
+        *refused = match.refusedCalls();
+        return std::pair{port.log, match.state()};
+    };
+    const std::map<QString, std::function<void(Match&)>> calls = {
+        {"deal", [](Match& m) { m.deal(); }},
+        {"open", [](Match& m) { m.playerOpen(); }},
+        {"raise", [](Match& m) { m.playerRaise(); }},
+        {"follow", [](Match& m) { m.playerFollow(); }},
+        {"give up", [](Match& m) { m.playerGiveUp(); }},
+        {"raise chip", [](Match& m) { m.addRaiseChip(0); }},
+        {"confirm", [](Match& m) { m.confirmRaise(); }},
+        {"cancel", [](Match& m) { m.cancelRaise(); }},
+        {"new match", [](Match& m) { m.newMatch(); }},
+        {"stake level", [](Match& m) { m.applyStakeLevel(4); }},
+        {"difficulty", [](Match& m) { m.applyDifficulty(2); }},
+        {"settings", [](Match& m) { m.settingsConfirmed(true); }},
+        {"position", [](Match& m) { m.setPosition(MatchState{}, Table{}); }},
+    };
+    int refusedClean = -1;
+    int refused = -1;
+    const auto clean = playDeal(nullptr, &refusedClean);
+    const auto intruded = playDeal(calls.at(call), &refused);
+    QCOMPARE(refusedClean, 0);
+    QCOMPARE(refused, 1);
+    QCOMPARE(intruded.first, clean.first);
+    QCOMPARE(intruded.second, clean.second);
 }
 
 QTEST_APPLESS_MAIN(TstMatchMoves)

@@ -167,13 +167,13 @@ private slots:
         }
 
         PictureStore& pictures = window_->pictures();
-        window_->showCardFace(ComputerRow, 0, 17);
-        window_->showCardFace(PlayerRow, 2, 3);
-        window_->showCardBack(PlayerRow, 1);
+        window_->showCardFace(Side::Computer, 0, 17);
+        window_->showCardFace(Side::Player, 2, 3);
+        window_->showCardBack(Side::Player, 1);
         QCOMPARE(view("Image3(0)")->picture().cacheKey(), pictures.face(17).cacheKey());
         QCOMPARE(view("Image2(2)")->picture().cacheKey(), pictures.face(3).cacheKey());
         QCOMPARE(view("Image2(1)")->picture().cacheKey(), pictures.back().cacheKey());
-        window_->clearCard(ComputerRow, 0);
+        window_->clearCard(Side::Computer, 0);
         QVERIFY(!view("Image3(0)")->hasPicture());
         QCOMPARE(view("Image3(0)")->size(), QSize(65, 89));
     }
@@ -181,7 +181,7 @@ private slots:
     // Between deals: the result stays on the table, the deal's own figures go.
     void GobackInit() {
         window_->sendCard(DealtFaces{{1, 2, 3}, {4, 5, 6}}, "card.wav");
-        window_->sendChip(350, PlayerChips, 900);
+        window_->sendChip(350, Side::Player, 900);
         window_->setLabel(TableLabel::Label5, "恭喜，你赢了！");
         window_->setLabel(TableLabel::Label11, "开牌");
         window_->setLabel(TableLabel::Label4, " 1000");
@@ -210,9 +210,9 @@ private slots:
     }
 
     void clearHidesOnlyTheButtons() {
-        window_->sendChip(100, ComputerChips, 200);
+        window_->sendChip(100, Side::Computer, 200);
         window_->setLabel(TableLabel::Label16, " 100  分");
-        window_->showCardFace(PlayerRow, 0, 5);
+        window_->showCardFace(Side::Player, 0, 5);
         for (int i = 0; i < 4; ++i)
             window_->setButtonVisible(ActionButton(i), true);
         window_->clear();
@@ -256,20 +256,30 @@ private slots:
         QVERIFY(!window_->isVisible());
     }
 
-    // A close that arrives while a card is in the air waits until the card has landed.
+    // A close that arrives while a card is in the air, in a move, waits until the move is over.
     void closeDuringAFlightWaits() {
         window_->setFlightTimeScale(1);
         QSignalSpy closed(window_, &GameFrm::closed);
         ImageView* deal = view("Image4");
+        deal->setEnabled(true);
+        bool landed = false;
+        TableEvents events;
+        events.deal = [&] {
+            landed = window_->imagesMove(deal, view("Image2(0)"));
+            calls_ << QString("closed %1").arg(closed.count());
+        };
+        window_->setEvents(events);
         bool inFlightWhenAsked = false;
         QTimer::singleShot(60, window_, [&] {
             inFlightWhenAsked = deal->pos() != QPoint(384, 176);
             window_->close();
         });
-        QVERIFY(window_->imagesMove(deal, view("Image2(0)")));
+        QTest::mouseClick(deal, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(landed);
         QVERIFY(inFlightWhenAsked);
         QCOMPARE(deal->pos(), QPoint(384, 176));
-        QCOMPARE(closed.count(), 1);
+        QCOMPARE(calls_, QStringList{"closed 0"});
+        QTRY_COMPARE(closed.count(), 1);
         QVERIFY(!window_->isVisible());
     }
 

@@ -49,7 +49,7 @@ private slots:
     void disabledTableKeepsItsColours() {
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_));
-        window_->showCardBack(PlayerRow, 0);
+        window_->showCardBack(Side::Player, 0);
         const QImage enabled = window_->centralWidget()->grab().toImage();
         window_->setEnabled(false);
         const QImage disabled = window_->centralWidget()->grab().toImage();

@@ -212,7 +212,7 @@ private slots:
                 [&labelWrites](const QString& text) { labelWrites.append(text); });
 
         int stake = amount;
-        window_->sendChip(stake, side, 840);
+        window_->sendChip(stake, side == 0 ? Side::Computer : Side::Player, 840);
         QCOMPARE(stake, amount);
         QCOMPARE(landed, flown);
         QCOMPARE(labelWrites, QStringList(flown.size(), " 840"));
