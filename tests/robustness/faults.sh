@@ -33,9 +33,9 @@ record_start() {
     desktop_pids+=($recorder)
     sleep 0.5
 }
-# Prints the lengths (s) of the sounds recorded.
+# Prints the lengths (s) of the sounds recorded; $1 is how long to go on recording first.
 record_stop() {
-    sleep 0.5
+    sleep "${1:-0.5}"
     kill -INT "$recorder"
     wait "$recorder" 2>/dev/null || true
     python3 "$count_bursts" "$desktop_work/rec.wav"
@@ -51,12 +51,25 @@ deal_heard() {
     [ "${#lengths[@]}" -ge 6 ] || fail "expected six sounds in the deal, heard ${#lengths[@]}"
 }
 
+# The recording so far holds the whole deal: six card sounds (about 0.1 s each as measured) and
+# the computer's follow (about 0.2 s), which may run into the last card sound. Stops recording.
+whole_deal_heard() {
+    local lengths total
+    mapfile -t lengths < <(record_stop 0)
+    total=$(printf '%s\n' "${lengths[@]}" | awk '{ t += $1 } END { printf "%.3f", t }')
+    echo "   sounds before $1 (s): ${lengths[*]} (together $total)"
+    [ "${#lengths[@]}" -ge 6 ] || fail "only ${#lengths[@]} sounds before $1"
+    compare_gt "$total" 0.75 || fail "the deal's sounds were cut short before $1 ($total s)"
+}
+
 # Starts the program, sets up a match and presses the deal button, without waiting for the deal.
+# With "recorded", what reaches the speakers from then on is recorded.
 begin_deal() {
     start_game "$program"
     wait_table
     set_up_match player
     xdotool windowfocus --sync "$table"
+    [ "${1:-}" = recorded ] && record_start
     press "${deal_button[@]}"
 }
 
@@ -137,14 +150,16 @@ help-missing)
     quit_through_farewell
     ;;
 close-in-flight)
-    # Closes the table at several moments of the deal: during card flights and card sounds.
+    # Closes the table at several moments of the deal, during card flights and card sounds: the
+    # deal is played out and heard whole, the computer's reply included, before the farewell.
     start_pulse
-    for delay in 0.1 0.45 0.8 1.4; do
+    for delay in 0.1 0.5 0.8 1.4; do
         step "close $delay s into the deal"
-        begin_deal
+        begin_deal recorded
         sleep "$delay"
         "$wmclose" "$table"
         wait_window '^翠岭对局 再见$' 30 >/dev/null
+        whole_deal_heard "the farewell"
         expect_exit_0 15
     done
     ;;
@@ -196,13 +211,16 @@ close-in-message)
     fi
     ;;
 ctrl-n-in-deal)
+    # Ctrl+N pressed during a deal opens the settings once the deal is over and heard whole.
     start_pulse
-    begin_deal
+    begin_deal recorded
+    sleep 0.5
     for _ in 1 2 3 4 5 6; do
         xdotool key ctrl+n
         sleep 0.15
     done
     settings=$(wait_window '^游戏设置$' 30)
+    whole_deal_heard "the settings"
     sleep 1
     [ "$(find_windows --onlyvisible --name '^游戏设置$' | wc -l)" -eq 1 ] ||
         fail "more than one settings window"
@@ -210,6 +228,11 @@ ctrl-n-in-deal)
     xdotool mousemove --window "$settings" 300 236 click 1 # Command2, Cancel
     wait_for 10 visible '^翠岭对局$' || fail "the table did not come back after Cancel"
     xdotool getwindowname "$table" >/dev/null || fail "the table does not answer"
+    # Back where the deal left it: the player's cards and buttons as they were.
+    button_shown "${follow_button[@]}" || fail "the player's turn is gone after Cancel"
+    for place in "${player_cards[@]}"; do
+        compare_gt "$(mean_at "$shots/probe.png" $place)" 0.7 || fail "no card face at $place"
+    done
     set_up_match again
     deal_to_player
     give_up
