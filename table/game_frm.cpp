@@ -3,6 +3,8 @@
 #include "match/match_state.h"
 #include "table/flight.h"
 #include "table/image_view.h"
+#include "table/table_access.h"
+#include "table/table_keys.h"
 #include "table/text_label.h"
 #include "table/timings.h"
 
@@ -69,6 +71,8 @@ GameFrm::GameFrm(QWidget* parent) : QMainWindow(parent) {
     // The window takes the size of the client area plus the menu bar, and keeps it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     connectEvents();
+    installTableKeys(this, controls_);
+    makeTableAccessible(controls_, pictures_);
 }
 
 void GameFrm::buildMenus() {
@@ -97,23 +101,40 @@ void GameFrm::connectEvents() {
     // Clicks count with the primary button; the picture buttons act on any button's press.
     connect(c.deal, &ImageView::clicked, this, [this](Qt::MouseButton button) {
         if (button == Qt::LeftButton)
-            call(events_.deal);
+            act(controls_.deal, [this] { call(events_.deal); });
     });
-    connect(c.actions[0], &ImageView::pressed, this, [this] { call(events_.open); });
-    connect(c.actions[1], &ImageView::pressed, this, [this] { call(events_.raise); });
-    connect(c.actions[2], &ImageView::pressed, this, [this] { call(events_.follow); });
-    connect(c.actions[3], &ImageView::pressed, this, [this] { call(events_.giveUp); });
+    connect(c.actions[0], &ImageView::pressed, this,
+            [this] { act(controls_.actions[0], [this] { call(events_.open); }); });
+    connect(c.actions[1], &ImageView::pressed, this,
+            [this] { act(controls_.actions[1], [this] { call(events_.raise); }); });
+    connect(c.actions[2], &ImageView::pressed, this,
+            [this] { act(controls_.actions[2], [this] { call(events_.follow); }); });
+    connect(c.actions[3], &ImageView::pressed, this,
+            [this] { act(controls_.actions[3], [this] { call(events_.giveUp); }); });
     // Releasing Open, Follow or Give up takes the pressed look away; Raise has no pressed look.
     for (ImageView* button : {c.actions[0], c.actions[2], c.actions[3]})
         connect(button, &ImageView::released, button, [button] { button->setBorderStyle(0); });
-    for (int i = 0; i < 6; ++i)
-        connect(c.playerChips[static_cast<std::size_t>(i)], &ImageView::clicked, this,
-                [this, i](Qt::MouseButton button) {
-                    if (button == Qt::LeftButton)
-                        call(events_.addRaiseChip, i);
-                });
-    connect(c.confirm, &QPushButton::clicked, this, [this] { call(events_.confirmRaise); });
-    connect(c.cancel, &QPushButton::clicked, this, [this] { call(events_.cancelRaise); });
+    for (std::size_t i = 0; i < 6; ++i)
+        connect(c.playerChips[i], &ImageView::clicked, this, [this, i](Qt::MouseButton button) {
+            if (button == Qt::LeftButton)
+                act(controls_.playerChips[i], [this, i] { call(events_.addRaiseChip, int(i)); });
+        });
+    connect(c.confirm, &QPushButton::clicked, this,
+            [this] { act(controls_.confirm, [this] { call(events_.confirmRaise); }); });
+    connect(c.cancel, &QPushButton::clicked, this,
+            [this] { act(controls_.cancel, [this] { call(events_.cancelRaise); }); });
+}
+
+void GameFrm::act(const QWidget* control, const std::function<void()>& run) {
+    // Input made during a move waits until it is over; a screen reader's press or a button's
+    // own timer does not, and must not enter the match a second time.
+    if (acting_ || !control->isVisible() || !control->isEnabled())
+        return;
+    QPointer<GameFrm> self(this);
+    acting_ = true;
+    run();
+    if (self)
+        acting_ = false;
 }
 
 void GameFrm::showEvent(QShowEvent* event) {

@@ -68,6 +68,9 @@ private:
 
     void buildMenus();
     void connectEvents();
+    // Every press of a table control, by mouse, key or screen reader, comes here: a control
+    // that is hidden or disabled does nothing, and nothing enters the match during a move.
+    void act(const QWidget* control, const std::function<void()>& run);
     ImageView* cardPlace(int side, int slot) const;
     int flightDuration(const ImageView* source, const ImageView* target) const;
 
@@ -79,6 +82,7 @@ private:
     bool centred_ = false;
     int busy_ = 0;              // flights and sounds under way
     bool closePending_ = false; // a close that arrived during one of them
+    bool acting_ = false;       // a press is being handled by the match
 };
 
 } // namespace cuiling

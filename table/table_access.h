@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace cuiling {
+
+class PictureStore;
+struct TableControls;
+
+// Names and roles of the table for screen readers: the picture buttons, the deal pile and the
+// chips are buttons with a press action; each card place names what it shows; each number
+// label is named by its heading. The computer's face-down card is named only as a back.
+void makeTableAccessible(const TableControls& controls, PictureStore& pictures);
+
+// A card face by its picture index 1..28, as a player says it ("红桃 9").
+QString cardName(int imageIndex);
+
+} // namespace cuiling
