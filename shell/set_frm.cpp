@@ -1,5 +1,6 @@
 #include "set_frm.h"
 
+#include "dialog_access.h"
 #include "match/match.h"
 #include "match/table_port.h"
 #include "window_parts.h"
@@ -90,6 +91,7 @@ SetFrm::SetFrm(Match& match, TablePort& table, MessageFunction message, QWidget*
     setObjectName(QStringLiteral("SetFrm"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("游戏设置"));
+    presentAsDialog(this);
     setFixedSize(349, 267);
     paintLightBlue(this);
     buildLayout();
@@ -169,6 +171,13 @@ void SetFrm::buildLayout() {
     cap_ = addTextField(frame1, QStringLiteral("Text3"), QRect(80, 176, 105, 18));
     cap_->setText(QStringLiteral("0"));
     cap_->setReadOnly(true);
+
+    // Names for screen readers: the captions beside the fields, without their spacing.
+    name_->setAccessibleName(QStringLiteral("姓名"));
+    frame2->setAccessibleName(QStringLiteral("难度"));
+    stakeLevel_->setAccessibleName(QStringLiteral("分数"));
+    ante_->setAccessibleName(QStringLiteral("押底分数"));
+    cap_->setAccessibleName(QStringLiteral("封顶分数"));
 
     QWidget* order[] = {ok_,   cancel_,        name_,          stakeLevel_,
                         ante_, difficulty_[0], difficulty_[1], difficulty_[2],
