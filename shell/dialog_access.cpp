@@ -26,6 +26,12 @@ void presentAsDialog(QWidget* window) {
     }();
     Q_UNUSED(installed);
     window->setProperty(dialogProperty, true);
+    // An interface asked of the window while it was being made is a plain one: drop it, so
+    // the next question gets the dialog.
+    if (QAccessible::isActive())
+        if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(window))
+            if (made->role() != QAccessible::Dialog)
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 } // namespace cuiling

@@ -90,8 +90,8 @@ SetFrm::SetFrm(Match& match, TablePort& table, MessageFunction message, QWidget*
       message_(std::move(message)) {
     setObjectName(QStringLiteral("SetFrm"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("游戏设置"));
     presentAsDialog(this);
+    setWindowTitle(QStringLiteral("游戏设置"));
     setFixedSize(349, 267);
     paintLightBlue(this);
     buildLayout();

@@ -56,6 +56,7 @@ private:
 };
 
 GameFrm::GameFrm(QWidget* parent) : QMainWindow(parent) {
+    installTableAccessibility();
     setObjectName(QStringLiteral("GameFrm"));
     setWindowTitle(QStringLiteral("翠岭对局"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

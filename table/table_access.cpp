@@ -154,13 +154,15 @@ QString cardName(int imageIndex) {
                                        QString::fromLatin1(ranks[(imageIndex - 1) % 7]));
 }
 
-void makeTableAccessible(const TableControls& c, PictureStore& pictures) {
+void installTableAccessibility() {
     static const bool installed = [] {
         QAccessible::installFactory(tableAccessible);
         return true;
     }();
     Q_UNUSED(installed);
+}
 
+void makeTableAccessible(const TableControls& c, PictureStore& pictures) {
     c.surface->setAccessibleName(QStringLiteral("牌桌"));
     c.deal->setAccessibleName(QStringLiteral("发牌"));
     const char* const captions[] = {"开牌", "加注", "跟牌", "放弃"};

@@ -240,6 +240,19 @@ set_up_match_by_keys() {
     sleep 0.3
 }
 
+# A private session bus with the accessibility bus on it, as a desktop with a screen reader has.
+start_accessibility_bus() {
+    local address
+    address=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=3 \
+        3>"$desktop_work/dbus.pid")
+    desktop_pids+=($(cat "$desktop_work/dbus.pid"))
+    export DBUS_SESSION_BUS_ADDRESS=$address
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$desktop_work/atspi.log" 2>&1 &
+    desktop_pids+=($!)
+    wait_for 10 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+        org.a11y.Bus.GetAddress >/dev/null 2>&1 || fail "no accessibility bus"
+}
+
 # Deals and waits for the player's turn (the computer follows first in a match's first deal).
 deal_to_player() {
     xdotool windowfocus --sync "$table"
