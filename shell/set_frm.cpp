@@ -175,7 +175,11 @@ void SetFrm::buildLayout() {
     // Names for screen readers: the captions beside the fields, without their spacing.
     name_->setAccessibleName(QStringLiteral("姓名"));
     frame2->setAccessibleName(QStringLiteral("难度"));
+    // A list is named by the caption that labels it; its edit field by a name of its own.
     stakeLevel_->setAccessibleName(QStringLiteral("分数"));
+    stakeLevel_->lineEdit()->setAccessibleName(QStringLiteral("分数"));
+    if (auto* caption = frame1->findChild<QLabel*>(QStringLiteral("Label3")))
+        caption->setBuddy(stakeLevel_);
     ante_->setAccessibleName(QStringLiteral("押底分数"));
     cap_->setAccessibleName(QStringLiteral("封顶分数"));
 
