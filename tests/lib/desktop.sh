@@ -241,14 +241,13 @@ set_up_match_by_keys() {
 }
 
 # A private session bus with the accessibility bus on it, as a desktop with a screen reader has.
+# The bus starts the accessibility bus itself when first asked, and both end with the bus.
 start_accessibility_bus() {
-    local address
-    address=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=3 \
-        3>"$desktop_work/dbus.pid")
-    desktop_pids+=($(cat "$desktop_work/dbus.pid"))
-    export DBUS_SESSION_BUS_ADDRESS=$address
-    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$desktop_work/atspi.log" 2>&1 &
+    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$desktop_work/dbus.address" \
+        >"$desktop_work/dbus.log" 2>&1 &
     desktop_pids+=($!)
+    wait_for 10 test -s "$desktop_work/dbus.address" || fail "no session bus"
+    export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$desktop_work/dbus.address")
     wait_for 10 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
         org.a11y.Bus.GetAddress >/dev/null 2>&1 || fail "no accessibility bus"
 }
