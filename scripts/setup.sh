@@ -23,6 +23,9 @@ if [ "$mode" = test ]; then
         xvfb xauth xdotool x11-utils imagemagick pulseaudio pulseaudio-utils sox
         # counting the sounds in a recording (tests/e2e)
         python3
+        # a screen reader's view of the program: a session bus, the accessibility bus and
+        # Debian's Python bindings for it (tests/access)
+        dbus at-spi2-core python3-pyatspi python3-gi
         # code checks
         clang-format valgrind libx11-dev
     )

@@ -1,5 +1,6 @@
 #include "set_frm.h"
 
+#include "dialog_access.h"
 #include "match/match.h"
 #include "match/table_port.h"
 #include "window_parts.h"
@@ -89,6 +90,7 @@ SetFrm::SetFrm(Match& match, TablePort& table, MessageFunction message, QWidget*
       message_(std::move(message)) {
     setObjectName(QStringLiteral("SetFrm"));
     setAttribute(Qt::WA_DeleteOnClose);
+    presentAsDialog(this);
     setWindowTitle(QStringLiteral("游戏设置"));
     setFixedSize(349, 267);
     paintLightBlue(this);
@@ -169,6 +171,17 @@ void SetFrm::buildLayout() {
     cap_ = addTextField(frame1, QStringLiteral("Text3"), QRect(80, 176, 105, 18));
     cap_->setText(QStringLiteral("0"));
     cap_->setReadOnly(true);
+
+    // Names for screen readers: the captions beside the fields, without their spacing.
+    name_->setAccessibleName(QStringLiteral("姓名"));
+    frame2->setAccessibleName(QStringLiteral("难度"));
+    // A list is named by the caption that labels it; its edit field by a name of its own.
+    stakeLevel_->setAccessibleName(QStringLiteral("分数"));
+    stakeLevel_->lineEdit()->setAccessibleName(QStringLiteral("分数"));
+    if (auto* caption = frame1->findChild<QLabel*>(QStringLiteral("Label3")))
+        caption->setBuddy(stakeLevel_);
+    ante_->setAccessibleName(QStringLiteral("押底分数"));
+    cap_->setAccessibleName(QStringLiteral("封顶分数"));
 
     QWidget* order[] = {ok_,   cancel_,        name_,          stakeLevel_,
                         ante_, difficulty_[0], difficulty_[1], difficulty_[2],

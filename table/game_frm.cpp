@@ -4,6 +4,8 @@
 #include "table/flight.h"
 #include "table/image_view.h"
 #include "table/move_hold.h"
+#include "table/table_access.h"
+#include "table/table_keys.h"
 #include "table/text_label.h"
 #include "table/timings.h"
 
@@ -37,6 +39,7 @@ template <typename Handler, typename... Args> void call(const Handler& handler, 
 } // namespace
 
 GameFrm::GameFrm(QWidget* parent) : QMainWindow(parent), hold_(new MoveHold(this)) {
+    installTableAccessibility();
     setObjectName(QStringLiteral("GameFrm"));
     setWindowTitle(QStringLiteral("翠岭对局"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -52,6 +55,8 @@ GameFrm::GameFrm(QWidget* parent) : QMainWindow(parent), hold_(new MoveHold(this
     // The window takes the size of the client area plus the menu bar, and keeps it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     connectEvents();
+    installTableKeys(this, controls_);
+    makeTableAccessible(controls_, pictures_);
 }
 
 void GameFrm::buildMenus() {
@@ -80,34 +85,43 @@ void GameFrm::connectEvents() {
     // Clicks count with the primary button; the picture buttons act on any button's press.
     connect(c.deal, &ImageView::clicked, this, [this](Qt::MouseButton button) {
         if (button == Qt::LeftButton)
-            runMove(events_.deal);
+            act(controls_.deal, [this] { call(events_.deal); });
     });
-    connect(c.actions[0], &ImageView::pressed, this, [this] { runMove(events_.open); });
-    connect(c.actions[1], &ImageView::pressed, this, [this] { runMove(events_.raise); });
-    connect(c.actions[2], &ImageView::pressed, this, [this] { runMove(events_.follow); });
-    connect(c.actions[3], &ImageView::pressed, this, [this] { runMove(events_.giveUp); });
+    connect(c.actions[0], &ImageView::pressed, this,
+            [this] { act(controls_.actions[0], [this] { call(events_.open); }); });
+    connect(c.actions[1], &ImageView::pressed, this,
+            [this] { act(controls_.actions[1], [this] { call(events_.raise); }); });
+    connect(c.actions[2], &ImageView::pressed, this,
+            [this] { act(controls_.actions[2], [this] { call(events_.follow); }); });
+    connect(c.actions[3], &ImageView::pressed, this,
+            [this] { act(controls_.actions[3], [this] { call(events_.giveUp); }); });
     // Releasing Open, Follow or Give up takes the pressed look away; Raise has no pressed look.
     for (ImageView* button : {c.actions[0], c.actions[2], c.actions[3]})
         connect(button, &ImageView::released, button, [button] { button->setBorderStyle(0); });
-    for (int i = 0; i < 6; ++i)
-        connect(c.playerChips[static_cast<std::size_t>(i)], &ImageView::clicked, this,
-                [this, i](Qt::MouseButton button) {
-                    if (button == Qt::LeftButton)
-                        runMove(events_.addRaiseChip, i);
-                });
-    connect(c.confirm, &QPushButton::clicked, this, [this] { runMove(events_.confirmRaise); });
-    connect(c.cancel, &QPushButton::clicked, this, [this] { runMove(events_.cancelRaise); });
-    // What had to wait for the move: a close asked for meanwhile, a deletion.
+    for (std::size_t i = 0; i < 6; ++i)
+        connect(c.playerChips[i], &ImageView::clicked, this, [this, i](Qt::MouseButton button) {
+            if (button == Qt::LeftButton)
+                act(controls_.playerChips[i], [this, i] { call(events_.addRaiseChip, int(i)); });
+        });
+    connect(c.confirm, &QPushButton::clicked, this,
+            [this] { act(controls_.confirm, [this] { call(events_.confirmRaise); }); });
+    connect(c.cancel, &QPushButton::clicked, this,
+            [this] { act(controls_.cancel, [this] { call(events_.cancelRaise); }); });
+    // What had to wait for the move: a close asked for meanwhile.
     connect(hold_, &MoveHold::finished, this, [this] {
         if (std::exchange(closePending_, false))
             closeTable();
     });
 }
 
-template <typename Handler, typename... Args>
-void GameFrm::runMove(const Handler& handler, Args&&... args) {
-    const MoveHold::Scope scope(*hold_);
-    call(handler, std::forward<Args>(args)...);
+void GameFrm::act(const QWidget* control, const std::function<void()>& run) {
+    // Input made during a move waits until it is over (the hold replays it); a screen reader's
+    // press or a button's own timer is not input, and is refused rather than enter the match a
+    // second time.
+    if (moveRunning() || !control->isVisible() || !control->isEnabled())
+        return;
+    const MoveHold::Scope move(*hold_);
+    run();
 }
 
 bool GameFrm::setFlightTimeScale(double scale) {

@@ -75,9 +75,9 @@ protected:
 private:
     void buildMenus();
     void connectEvents();
-    // Runs one of the match's handlers as a move.
-    template <typename Handler, typename... Args>
-    void runMove(const Handler& handler, Args&&... args);
+    // Every press of a table control, by mouse, key or screen reader, comes here as a move: a
+    // control that is hidden or disabled does nothing, and nothing enters the match twice.
+    void act(const QWidget* control, const std::function<void()>& run);
     ImageView* cardPlace(Side side, int slot) const;
     int flightDuration(const ImageView* source, const ImageView* target) const;
 

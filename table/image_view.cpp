@@ -1,7 +1,9 @@
 #include "table/image_view.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 namespace cuiling {
 
@@ -31,6 +33,16 @@ void ImageView::setBorderStyle(int style) {
     update();
 }
 
+void ImageView::trigger() {
+    // The press may end the deal and close the table; nothing is sent to a view that went.
+    QPointer<ImageView> self(this);
+    emit pressed(Qt::LeftButton);
+    if (self)
+        emit released(Qt::LeftButton);
+    if (self)
+        emit clicked(Qt::LeftButton);
+}
+
 void ImageView::rescale() {
     if (picture_.isNull() || !stretch_ || picture_.deviceIndependentSize().toSize() == size())
         shown_ = picture_;
@@ -41,7 +53,10 @@ void ImageView::rescale() {
 }
 
 void ImageView::paintEvent(QPaintEvent*) {
-    if (shown_.isNull() && borderStyle_ == 0)
+    // The focus mark shows only once the player moves the focus with the keyboard, so the
+    // table looks the same as ever to a player who uses the mouse.
+    const bool focusMark = hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange);
+    if (shown_.isNull() && borderStyle_ == 0 && !focusMark)
         return;
     QPainter painter(this);
     if (!shown_.isNull())
@@ -49,6 +64,10 @@ void ImageView::paintEvent(QPaintEvent*) {
     if (borderStyle_ == 1) {
         painter.setPen(Qt::black);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    if (focusMark) {
+        painter.setPen(QPen(QColor(255, 255, 0), 2, Qt::DotLine));
+        painter.drawRect(rect().adjusted(1, 1, -1, -1));
     }
 }
 
@@ -80,6 +99,25 @@ void ImageView::hideEvent(QHideEvent* event) {
         pressedButton_ = Qt::NoButton;
         emit released(button);
     }
+}
+
+void ImageView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+        if (!event->isAutoRepeat())
+            trigger();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ImageView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void ImageView::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 } // namespace cuiling

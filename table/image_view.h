@@ -23,6 +23,10 @@ public:
     int borderStyle() const { return borderStyle_; }
     void setBorderStyle(int style);
 
+    // A press and release of the primary button, for the keyboard and screen readers: the
+    // same signals as the mouse gives, so a key does exactly what a click does.
+    void trigger();
+
 signals:
     // Every assignment, the same picture again and clearing included.
     void pictureChanged(const QPixmap& picture);
@@ -37,6 +41,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void rescale();

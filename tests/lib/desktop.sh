@@ -211,6 +211,47 @@ set_up_match() {
     sleep 0.3
 }
 
+# ---- the keyboard alone: no pointer event at all
+# A rectangle of the table differs from the same one in an earlier screenshot.
+changed_from() {
+    local before=$1 now
+    shift
+    shot probe
+    now=$(mean_at "$shots/probe.png" "${@:2}")
+    ! near "$now" "$(mean_at "$before" "${@:2}")" 0.02
+}
+
+# As set_up_match, with keys only: Tab to the name, the first level from the list, Tab to the
+# easy difficulty and Space, Alt+Y for OK.
+set_up_match_by_keys() {
+    local settings
+    xdotool windowfocus --sync "$table"
+    xdotool key ctrl+n
+    settings=$(wait_window '^游戏设置$' 10)
+    sleep 0.3
+    xdotool windowfocus --sync "$settings"
+    xdotool key --delay 80 Tab Tab
+    xdotool type --delay 60 "$1"
+    xdotool key --delay 80 Tab Down Tab Tab space
+    sleep 0.3
+    shot settings-keys
+    xdotool key alt+y
+    wait_for 10 visible '^翠岭对局$' || fail "the table did not come back after Alt+Y"
+    sleep 0.3
+}
+
+# A private session bus with the accessibility bus on it, as a desktop with a screen reader has.
+# The bus starts the accessibility bus itself when first asked, and both end with the bus.
+start_accessibility_bus() {
+    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$desktop_work/dbus.address" \
+        >"$desktop_work/dbus.log" 2>&1 &
+    desktop_pids+=($!)
+    wait_for 10 test -s "$desktop_work/dbus.address" || fail "no session bus"
+    export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$desktop_work/dbus.address")
+    wait_for 10 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+        org.a11y.Bus.GetAddress >/dev/null 2>&1 || fail "no accessibility bus"
+}
+
 # Deals and waits for the player's turn (the computer follows first in a match's first deal).
 deal_to_player() {
     xdotool windowfocus --sync "$table"

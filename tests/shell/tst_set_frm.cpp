@@ -4,6 +4,7 @@
 #include "shell/messages.h"
 #include "shell/set_frm.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -40,6 +41,7 @@ private slots:
     void confirm();
     void checksStopAtFirstFault();
     void cancelChangesNothing();
+    void screenReadersSeeADialogWithNamedFields();
 
 private:
     template <typename T> T* child(const char* name) {
@@ -293,6 +295,29 @@ void TestSetFrm::cancelChangesNothing() {
     QVERIFY(table_.label(TableLabel::Label13).empty());
     QCOMPARE(match_->state().playerTurn, 1);
     QCOMPARE(match_->state().actionCount, 4);
+}
+
+void TestSetFrm::screenReadersSeeADialogWithNamedFields() {
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_);
+    QCOMPARE(window->role(), QAccessible::Dialog);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("游戏设置"));
+    const std::pair<const char*, const char*> fields[] = {{"Text1", "姓名"},
+                                                          {"Text2", "押底分数"},
+                                                          {"Text3", "封顶分数"},
+                                                          {"Option1(0)", "简单"},
+                                                          {"Option1(2)", "困难"}};
+    for (const auto& [name, caption] : fields)
+        QCOMPARE(
+            QAccessible::queryAccessibleInterface(child<QWidget>(name))->text(QAccessible::Name),
+            QString::fromUtf8(caption));
+    // The list says its text as its name; its caption labels it and its edit field is named.
+    auto* levels = child<QComboBox>("Combo1");
+    const auto labelledBy =
+        QAccessible::queryAccessibleInterface(levels)->relations(QAccessible::Label);
+    QCOMPARE(labelledBy.size(), 1);
+    QCOMPARE(labelledBy.first().first->text(QAccessible::Name), QStringLiteral("分 数:"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(levels->lineEdit())->text(QAccessible::Name),
+             QStringLiteral("分数"));
 }
 
 QTEST_MAIN(TestSetFrm)

@@ -1,0 +1,37 @@
+#include "dialog_access.h"
+
+#include <QAccessibleWidget>
+#include <QWidget>
+
+namespace cuiling {
+
+namespace {
+
+const char* const dialogProperty = "cuilingDialog";
+
+QAccessibleInterface* dialogAccessible(const QString& className, QObject* object) {
+    // Only the most derived class answers, so a marked window is a dialog as a whole.
+    if (!object || !object->isWidgetType() || !object->property(dialogProperty).toBool() ||
+        className != QLatin1String(object->metaObject()->className()))
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Dialog);
+}
+
+} // namespace
+
+void presentAsDialog(QWidget* window) {
+    static const bool installed = [] {
+        QAccessible::installFactory(dialogAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    window->setProperty(dialogProperty, true);
+    // An interface asked of the window while it was being made is a plain one: drop it, so
+    // the next question gets the dialog.
+    if (QAccessible::isActive())
+        if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(window))
+            if (made->role() != QAccessible::Dialog)
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+} // namespace cuiling

@@ -1,0 +1,199 @@
+#include "table/table_access.h"
+
+#include "match/match_state.h"
+#include "table/image_view.h"
+#include "table/picture_store.h"
+#include "table/table_keys.h"
+#include "table/table_layout.h"
+#include "table/text_label.h"
+
+#include <QAccessibleWidget>
+#include <QHash>
+#include <QPushButton>
+
+#include <memory>
+
+namespace cuiling {
+
+namespace {
+
+const QString emptyPlace = QStringLiteral("空位");
+const QString cardBack = QStringLiteral("背面");
+
+// A picture on the table: a button when a key presses it, otherwise a picture or the table.
+class PictureAccessible : public QAccessibleWidget {
+public:
+    explicit PictureAccessible(ImageView* view)
+        : QAccessibleWidget(view, roleOf(view)), key_(tableKeyText(view->objectName())) {}
+
+    QStringList actionNames() const override {
+        return key_.isEmpty() ? QAccessibleWidget::actionNames() : QStringList{pressAction()};
+    }
+    void doAction(const QString& name) override {
+        if (key_.isEmpty() || name != pressAction())
+            return QAccessibleWidget::doAction(name);
+        // Later, from the event loop, like a click: the screen reader's call returns at once
+        // and the move runs as if the player had clicked.
+        QMetaObject::invokeMethod(static_cast<ImageView*>(widget()), &ImageView::trigger,
+                                  Qt::QueuedConnection);
+    }
+    QStringList keyBindingsForAction(const QString& name) const override {
+        return name == pressAction() && !key_.isEmpty() ? QStringList{key_} : QStringList{};
+    }
+
+private:
+    static QAccessible::Role roleOf(const ImageView* view) {
+        if (!tableKeyText(view->objectName()).isEmpty())
+            return QAccessible::Button;
+        return view->objectName() == QLatin1String("Picture1") ? QAccessible::Pane
+                                                               : QAccessible::Graphic;
+    }
+
+    QString key_;
+};
+
+// A label of the table: its name is its heading, its text what it shows.
+class LabelAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit LabelAccessible(TextLabel* label)
+        : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return shown();
+        return QAccessibleWidget::text(t);
+    }
+
+    // Read only and without a cursor: a label.
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override {
+        return shown().mid(start, end < 0 ? -1 : end - start);
+    }
+    int characterCount() const override { return int(shown().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
+private:
+    QString shown() const { return static_cast<const TextLabel*>(widget())->text(); }
+};
+
+QAccessibleInterface* tableAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("cuiling::ImageView"))
+        return new PictureAccessible(static_cast<ImageView*>(object));
+    if (className == QLatin1String("cuiling::TextLabel"))
+        return new LabelAccessible(static_cast<TextLabel*>(object));
+    return nullptr;
+}
+
+// What each of the table's pictures shows, by the picture itself.
+QHash<qint64, QString> pictureNames(PictureStore& pictures) {
+    QHash<qint64, QString> names;
+    for (int k = 1; k <= 28; ++k)
+        names.insert(pictures.face(k).cacheKey(), cardName(k));
+    names.insert(pictures.back().cacheKey(), cardBack);
+    for (std::size_t i = 0; i < std::size(chipValues); ++i)
+        names.insert(pictures.chip(int(i)).cacheKey(),
+                     QStringLiteral("筹码 %1").arg(chipValues[i]));
+    return names;
+}
+
+// The place's name follows its picture. Only pictures that are on the table are named, so
+// the computer's first card is a back until the showdown puts its face there.
+template <std::size_t N>
+void namePlaces(const std::array<ImageView*, N>& views,
+                const std::shared_ptr<const QHash<qint64, QString>>& names,
+                const QString& description) {
+    for (std::size_t i = 0; i < N; ++i) {
+        ImageView* view = views[i];
+        const auto rename = [view, names] {
+            view->setAccessibleName(names->value(view->picture().cacheKey(), emptyPlace));
+        };
+        rename();
+        QObject::connect(view, &ImageView::pictureChanged, view, rename);
+        view->setAccessibleDescription(description.arg(i + 1));
+    }
+}
+
+void nameLabel(TextLabel* label, const QString& heading) {
+    label->setAccessibleName(heading);
+    // Every write is told to screen readers, so the computer's move and a deal's result are
+    // heard as they appear.
+    auto before = std::make_shared<QString>(label->text());
+    QObject::connect(label, &TextLabel::written, label, [label, before](const QString& text) {
+        QAccessibleTextUpdateEvent event(label, 0, *before, text);
+        *before = text;
+        QAccessible::updateAccessibility(&event);
+    });
+}
+
+} // namespace
+
+QString cardName(int imageIndex) {
+    static const char* const suits[] = {"黑桃", "红桃", "梅花", "方块"};
+    static const char* const ranks[] = {"8", "9", "10", "J", "Q", "K", "A"};
+    if (imageIndex < 1 || imageIndex > 28)
+        return {};
+    return QStringLiteral("%1 %2").arg(QString::fromUtf8(suits[(imageIndex - 1) / 7]),
+                                       QString::fromLatin1(ranks[(imageIndex - 1) % 7]));
+}
+
+void installTableAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(tableAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+void makeTableAccessible(const TableControls& c, PictureStore& pictures) {
+    c.surface->setAccessibleName(QStringLiteral("牌桌"));
+    c.deal->setAccessibleName(QStringLiteral("发牌"));
+    const char* const captions[] = {"开牌", "加注", "跟牌", "放弃"};
+    for (std::size_t i = 0; i < c.actions.size(); ++i)
+        c.actions[i]->setAccessibleName(QString::fromUtf8(captions[i]));
+    for (std::size_t i = 0; i < c.playerChips.size(); ++i)
+        c.playerChips[i]->setAccessibleName(QString::number(chipValues[i]));
+
+    const auto names = std::make_shared<const QHash<qint64, QString>>(pictureNames(pictures));
+    namePlaces(c.playerCards, names, QStringLiteral("你的第 %1 张牌"));
+    namePlaces(c.computerCards, names, QStringLiteral("电脑的第 %1 张牌"));
+    namePlaces(c.pot, names, QStringLiteral("底池 %1"));
+    namePlaces(c.raisePile, names, QStringLiteral("加注堆 %1"));
+    namePlaces(c.computerChips, names, QStringLiteral("电脑的筹码 %1"));
+    namePlaces(c.pileBacks, names, QStringLiteral("牌堆 %1"));
+
+    nameLabel(c.cap, QStringLiteral("封顶分数"));
+    nameLabel(c.stake, QStringLiteral("本局底分"));
+    nameLabel(c.score, QStringLiteral("你总共的分数"));
+    nameLabel(c.potLabel, QStringLiteral("底池"));
+    nameLabel(c.name, QStringLiteral("玩家姓名"));
+    nameLabel(c.action, QStringLiteral("电脑的动作"));
+    nameLabel(c.outcome, QStringLiteral("本局结果"));
+    nameLabel(c.raiseAmount, QStringLiteral("加注分数"));
+    // The headings printed on the table label the numbers beside them.
+    const std::pair<const char*, TextLabel*> headings[] = {
+        {"Label3", c.cap}, {"Label6", c.score}, {"Label9", c.stake}, {"Label12", c.name}};
+    for (const auto& [heading, number] : headings)
+        if (auto* label = c.surface->findChild<QLabel*>(QString::fromLatin1(heading),
+                                                        Qt::FindDirectChildrenOnly))
+            label->setBuddy(number);
+}
+
+} // namespace cuiling

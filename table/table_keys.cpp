@@ -1,0 +1,107 @@
+#include "table/table_keys.h"
+
+#include "table/image_view.h"
+#include "table/table_layout.h"
+
+#include <QKeySequence>
+#include <QList>
+#include <QPushButton>
+#include <QShortcut>
+
+#include <array>
+
+namespace cuiling {
+
+namespace {
+
+// None of these clashes with the menus' Ctrl+N, Ctrl+Q, F1, Alt+G and Alt+H.
+struct Binding {
+    const char* control;
+    const char* caption; // what the control does, as its tooltip says it
+    QList<QKeySequence> keys;
+    const char* keyText;
+};
+
+const std::array<Binding, 13>& bindings() {
+    static const std::array<Binding, 13> all = {{
+        {"Image4", "发牌", {QKeySequence(Qt::Key_D)}, "D"},
+        {"Image9", "跟牌", {QKeySequence(Qt::Key_F)}, "F"},
+        {"Image8", "加注", {QKeySequence(Qt::Key_R)}, "R"},
+        {"Image10", "放弃", {QKeySequence(Qt::Key_X)}, "X"},
+        {"Image7", "开牌", {QKeySequence(Qt::Key_O)}, "O"},
+        {"Image5(0)",
+         "筹码 1",
+         {QKeySequence(Qt::Key_1), QKeySequence(Qt::KeypadModifier | Qt::Key_1)},
+         "1"},
+        {"Image5(1)",
+         "筹码 5",
+         {QKeySequence(Qt::Key_2), QKeySequence(Qt::KeypadModifier | Qt::Key_2)},
+         "2"},
+        {"Image5(2)",
+         "筹码 10",
+         {QKeySequence(Qt::Key_3), QKeySequence(Qt::KeypadModifier | Qt::Key_3)},
+         "3"},
+        {"Image5(3)",
+         "筹码 50",
+         {QKeySequence(Qt::Key_4), QKeySequence(Qt::KeypadModifier | Qt::Key_4)},
+         "4"},
+        {"Image5(4)",
+         "筹码 100",
+         {QKeySequence(Qt::Key_5), QKeySequence(Qt::KeypadModifier | Qt::Key_5)},
+         "5"},
+        {"Image5(5)",
+         "筹码 500",
+         {QKeySequence(Qt::Key_6), QKeySequence(Qt::KeypadModifier | Qt::Key_6)},
+         "6"},
+        {"Command1",
+         "确定",
+         {QKeySequence(Qt::Key_Return), QKeySequence(Qt::KeypadModifier | Qt::Key_Enter)},
+         "Enter"},
+        {"Command2", "取消", {QKeySequence(Qt::Key_Escape)}, "Esc"},
+    }};
+    return all;
+}
+
+void press(QWidget* control) {
+    if (auto* view = qobject_cast<ImageView*>(control))
+        view->trigger();
+    else if (auto* button = qobject_cast<QPushButton*>(control))
+        button->click();
+}
+
+} // namespace
+
+QString tableKeyText(const QString& controlName) {
+    for (const Binding& binding : bindings())
+        if (controlName == QLatin1String(binding.control))
+            return QString::fromLatin1(binding.keyText);
+    return {};
+}
+
+void installTableKeys(QWidget* window, const TableControls& controls) {
+    QWidget* previous = nullptr;
+    for (const Binding& binding : bindings()) {
+        auto* control = controls.surface->findChild<QWidget*>(QString::fromLatin1(binding.control),
+                                                              Qt::FindDirectChildrenOnly);
+        if (!control)
+            continue;
+        // Tab reaches the control, a click does not move the focus: the mouse works as before.
+        if (qobject_cast<ImageView*>(control))
+            control->setFocusPolicy(Qt::TabFocus);
+        control->setToolTip(
+            QStringLiteral("%1（按键 %2）")
+                .arg(QString::fromUtf8(binding.caption), QString::fromLatin1(binding.keyText)));
+        if (previous)
+            QWidget::setTabOrder(previous, control);
+        previous = control;
+
+        auto* shortcut = new QShortcut(window);
+        shortcut->setKeys(binding.keys);
+        shortcut->setContext(Qt::WindowShortcut);
+        // Holding a key down presses once, as holding a mouse button does.
+        shortcut->setAutoRepeat(false);
+        QObject::connect(shortcut, &QShortcut::activated, control, [control] { press(control); });
+    }
+}
+
+} // namespace cuiling

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# A whole deal played with the keyboard alone, from the settings to the deal's end: no pointer
+# event at all. A raise is cancelled with Escape, another is built from two chips and confirmed.
+#   keyboard_play.sh PROGRAM
+set -euo pipefail
+
+program=$(realpath "$1")
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=../lib/desktop.sh
+source "$here/../lib/desktop.sh"
+require_tools Xvfb xdotool xdpyinfo import convert pulseaudio pactl pacat python3
+start_x
+start_pulse
+start_game "$program"
+wait_table
+
+step "settings from the keyboard"
+set_up_match_by_keys '韩梅梅'
+shot table-set
+
+shown() { button_shown "$@"; }
+hidden() { ! button_shown "$@"; }
+chip_offered() { changed_from "$shots/table-set.png" chip ${player_chips[$1]}; }
+keys() {
+    xdotool windowfocus --sync "$table"
+    xdotool key --delay 80 "$@"
+}
+
+step "D deals; the computer follows and the player's turn comes"
+keys d
+wait_for 30 shown "${follow_button[@]}" || fail "D did not deal"
+
+step "R opens the raise panel, 1 takes a chip, Escape cancels"
+keys r
+wait_for 10 chip_offered 0 || fail "R did not offer the chips"
+hidden "${follow_button[@]}" || fail "the action buttons stayed during the raise"
+keys 1
+wait_for 10 shown "${confirm_raise[@]}" || fail "1 did not take the chip of 1"
+keys Escape
+wait_for 10 shown "${follow_button[@]}" || fail "Escape did not cancel the raise"
+hidden "${confirm_raise[@]}" || fail "the raise buttons stayed after Escape"
+
+step "R, 1, 2 and Enter: a raise of 6 confirmed"
+keys r
+wait_for 10 chip_offered 1 || fail "R did not offer the chips again"
+keys 1 2
+wait_for 10 shown "${confirm_raise[@]}" || fail "the chips were not taken"
+sleep 1 # both chips have flown
+shot raise-built
+keys Return
+wait_for 30 hidden "${confirm_raise[@]}" || fail "Enter did not confirm the raise"
+outcome_written() { changed_from "$shots/table-set.png" outcome 128 128 265 41; }
+# The computer answers inside the confirmation: the player's turn again, or the deal's end.
+wait_for 30 eval 'shown "${follow_button[@]}" || outcome_written' ||
+    fail "the computer did not answer the raise"
+
+if ! outcome_written; then
+    step "X gives up"
+    keys x
+    wait_for 20 outcome_written || fail "X did not end the deal"
+fi
+hidden "${follow_button[@]}" || fail "the action buttons stayed after the deal's end"
+shot deal-over
+
+step "Ctrl+Q: farewell"
+quit_through_farewell
+echo "PASS"

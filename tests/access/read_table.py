@@ -1,0 +1,196 @@
+#!/usr/bin/python3
+"""Reads and plays the table through AT-SPI alone, as a screen reader would.
+
+Prints the table in the player's turn (role and name of each control that shows), checks the
+roles and names, opens the raise panel and cancels it, and opens the cards: the computer's
+face-down card names nothing but its back before the showdown and its face after. Every event
+the program sends is recorded, and none may name the hidden card before the showdown.
+Exits 0 when all holds, 1 with the reason otherwise.
+"""
+import re
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+CARD = re.compile(r"^(黑桃|红桃|梅花|方块) (8|9|10|J|Q|K|A)$")
+events = []
+
+
+def record(event):
+    try:
+        name = event.source.name
+        description = event.source.description
+    except Exception:  # the object went away
+        name = description = ""
+    events.append((event.type, description, name, str(event.any_data)))
+
+
+def pump(seconds):
+    end = time.monotonic() + seconds
+    context = GLib.MainContext.default()
+    while time.monotonic() < end:
+        while context.pending():
+            context.iteration(False)
+        time.sleep(0.02)
+
+
+def fail(reason):
+    print("FAIL:", reason)
+    sys.exit(1)
+
+
+def wait(condition, seconds, reason):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        pump(0.2)
+        if condition():
+            return
+    fail(reason)
+
+
+def walk(node):
+    yield node
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield from walk(child)
+
+
+def showing(node):
+    return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def table():
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == "cuiling":
+            for window in app:
+                if window is not None and window.name == "翠岭对局":
+                    return window
+    return None
+
+
+def controls():
+    """Showing controls of the table by (role, name), and the card places by description."""
+    found, places = {}, {}
+    for node in walk(table()):
+        if node.description.startswith(("你的第", "电脑的第")):
+            places[node.description] = node
+        elif showing(node):
+            found.setdefault((node.getRoleName(), node.name), node)
+    return found, places
+
+
+def text_of(node):
+    text = node.queryText()
+    return text.getText(0, text.characterCount)
+
+
+def press(found, name):
+    node = found.get(("push button", name))
+    if node is None:
+        fail(f"no push button {name} shows")
+    action = node.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    if "Press" not in names:
+        fail(f"{name} has no press action: {names}")
+    action.doAction(names.index("Press"))
+
+
+def hidden_card_says(places):
+    node = places["电脑的第 1 张牌"]
+    return [node.name, node.description] + [node.queryAction().getName(i)
+                                              for i in range(node.queryAction().nActions)]
+
+
+def main():
+    pyatspi.Registry.registerEventListener(
+        record, "object:property-change", "object:text-changed", "object:state-changed",
+        "object:children-changed", "focus:")
+    wait(lambda: table() is not None, 30, "the table is not on the accessibility bus")
+
+    print("-- deal through the pile's press action")
+    found, _ = controls()
+    press(found, "发牌")
+    wait(lambda: ("push button", "跟牌") in controls()[0], 30, "the player's turn did not come")
+    pump(0.5)
+    found, places = controls()
+
+    print("-- the table in the player's turn")
+    for node in walk(table()):
+        if showing(node) and node.getRoleName() not in ("filler",):
+            extra = ""
+            if node.getRoleName() == "label" and node.name != text_of(node):
+                extra = f" = {text_of(node)!r}"
+            if node.description:
+                extra += f"  ({node.description})"
+            print(f"  {node.getRoleName()}: {node.name}{extra}")
+
+    for name in ("跟牌", "加注", "放弃", "开牌", "发牌"):
+        if ("push button", name) not in found:
+            fail(f"no push button {name}")
+    if found[("push button", "发牌")].getState().contains(pyatspi.STATE_SENSITIVE):
+        fail("the pile can be pressed during the deal")
+    for heading in ("你总共的分数", "封顶分数", "本局底分", "底池", "玩家姓名"):
+        label = found.get(("label", heading))
+        if label is None:
+            fail(f"no label named {heading}")
+        if not re.fullmatch(r" ?-?\d+( +分)?|读屏者", text_of(label)):
+            fail(f"label {heading} reads {text_of(label)!r}")
+    if text_of(found[("label", "电脑的动作")]) != "跟牌":
+        fail("the computer's follow is not in its label")
+    for place in ("你的第 1 张牌", "你的第 2 张牌", "你的第 3 张牌", "电脑的第 2 张牌",
+                  "电脑的第 3 张牌"):
+        if not CARD.match(places[place].name):
+            fail(f"{place} is named {places[place].name!r}")
+    if places["电脑的第 1 张牌"].name != "背面":
+        fail("the computer's first card is not named as a back")
+    said = [" ".join(e) for e in events if e[1] == "电脑的第 1 张牌"]
+    if any(CARD.search(s.split(" ", 1)[1]) for s in said) or any(
+            CARD.match(x) for x in hidden_card_says(places)):
+        fail(f"the hidden card tells its face: {said}")
+    if not any(e[0].startswith("object:text-changed:insert") and e[3] == "跟牌"
+               for e in events):
+        fail("the computer's follow was not announced")
+
+    print("-- the raise panel")
+    press(found, "加注")
+    wait(lambda: ("push button", "500") in controls()[0], 10, "the chips were not offered")
+    found, _ = controls()
+    for value in ("1", "5", "10", "50", "100", "500"):
+        if ("push button", value) not in found:
+            fail(f"no chip button {value}")
+    press(found, "1")
+    wait(lambda: ("push button", "取消") in controls()[0], 10, "the chip was not taken")
+    found, _ = controls()
+    if ("push button", "确定") not in found:
+        fail("no push button 确定")
+    print("  " + ", ".join(sorted(n for r, n in found if r == "push button")))
+    press(found, "取消")
+    wait(lambda: ("push button", "跟牌") in controls()[0], 10, "the cancel did not come back")
+
+    print("-- open: the showdown")
+    hidden_before = [e for e in events if e[1] == "电脑的第 1 张牌"]
+    for e in hidden_before:
+        if CARD.search(e[2]) or CARD.search(e[3]):
+            fail(f"the hidden card told its face before the showdown: {e}")
+    found, _ = controls()
+    press(found, "开牌")
+    wait(lambda: text_of(controls()[0][("label", "本局结果")]) != "", 30,
+         "the open did not end the deal")
+    _, places = controls()
+    face = places["电脑的第 1 张牌"].name
+    if not CARD.match(face):
+        fail(f"the computer's first card is named {face!r} after the showdown")
+    others = {places[p].name for p in places if p != "电脑的第 1 张牌"}
+    if face in others:
+        fail(f"the shown card {face} is also elsewhere on the table")
+    if not any(e[0].startswith("object:text-changed:insert") and e[2] == "本局结果"
+               for e in events):
+        fail("the deal's result was not announced")
+    print(f"  电脑的第 1 张牌: {face}; 本局结果: {text_of(controls()[0][('label', '本局结果')])}")
+    print("PASS")
+
+
+main()
