@@ -16,6 +16,8 @@ packages=(
     fonts-wqy-microhei fonts-arphic-gbsn00lp fonts-arphic-gkai00mp
     # sound output through PulseAudio
     libpulse0
+    # the sound player speaks to the sound server itself (PulseAudio or PipeWire's service)
+    libpulse-dev pkg-config
 )
 if [ "$mode" = test ]; then
     packages+=(
@@ -23,6 +25,8 @@ if [ "$mode" = test ]; then
         xvfb xauth xdotool x11-utils imagemagick pulseaudio pulseaudio-utils sox
         # counting the sounds in a recording (tests/e2e)
         python3
+        # PipeWire as a default desktop runs it, on a session bus of its own (tests/e2e)
+        pipewire pipewire-pulse wireplumber dbus dbus-x11
         # code checks
         clang-format valgrind libx11-dev
     )
