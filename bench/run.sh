@@ -8,7 +8,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
 # The peers and the tools of this script only; the game's own packages come from setup.sh.
-need=(xvfb xauth x11-utils libx11-dev aisleriot kpat procps bc dbus-daemon pulseaudio pulseaudio-utils)
+need=(xvfb xauth x11-utils libx11-dev aisleriot kpat procps bc dbus-daemon pulseaudio pulseaudio-utils
+    pipewire pipewire-pulse wireplumber dbus-x11)
 missing=()
 for p in "${need[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -101,8 +102,8 @@ for n in baseline sol kpat; do
         "$(bc -l <<<"$mc/$(median "${first[$n]}")")" "$(bc -l <<<"$mr/$(median "${rss[$n]}")")"
 done
 
-# The game's own figures: flights and frames, a whole deal and the computer's replies, with
-# sound through a private sound server.
+# The game's own figures: flights and frames under a private sound server, then whole deals
+# and the computer's replies on each sound server.
 export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse.sock
 pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
     --load="module-native-protocol-unix auth-anonymous=1 socket=$XDG_RUNTIME_DIR/pulse.sock" \
@@ -117,4 +118,6 @@ pacat=$!
 trap 'kill $pacat $pulse $xvfb $dbus 2>/dev/null || true; rm -rf "$work"' EXIT
 echo
 build-bench/bin/table_flight_bench 15
-build-bench/bin/cuiling-play-bench 10
+# Deals and sounds on each of the three sound servers, each on a fresh X and sound server.
+echo
+bash bench/sound.sh build-bench/bin 10

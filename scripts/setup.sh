@@ -16,6 +16,8 @@ packages=(
     fonts-wqy-microhei fonts-arphic-gbsn00lp fonts-arphic-gkai00mp
     # sound output through PulseAudio
     libpulse0
+    # the sound player speaks to the sound server itself (PulseAudio or PipeWire's service)
+    libpulse-dev pkg-config
 )
 if [ "$mode" = test ]; then
     packages+=(
@@ -26,6 +28,8 @@ if [ "$mode" = test ]; then
         # a screen reader's view of the program: a session bus, the accessibility bus and
         # Debian's Python bindings for it (tests/access)
         dbus at-spi2-core python3-pyatspi python3-gi
+        # PipeWire as a default desktop runs it, on a session bus of its own (tests/e2e)
+        pipewire pipewire-pulse wireplumber dbus-x11
         # code checks
         clang-format valgrind libx11-dev
     )

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pulse_output.h"
 #include "wav_clip.h"
 
 #include <QAudioDevice>
@@ -12,7 +13,8 @@
 namespace cuiling {
 
 // Plays WAV files to their end on the calling thread. The wait is a nested event loop that
-// keeps the windows painted but holds back the player's input until the sound is over.
+// keeps the windows painted but holds back the player's input until the sound is over; it
+// lasts as long as the sound and the output's own latency.
 class SoundPlayer {
 public:
     enum class Outcome {
@@ -30,7 +32,8 @@ public:
     explicit SoundPlayer(QString defaultSound = QStringLiteral(":/sounds/default.wav"),
                          QString beepSound = QStringLiteral(":/sounds/beep.wav"));
 
-    // The audio output to use; the system's default output unless a test says otherwise.
+    // The audio output to use, asked for at each sound; a null device means there is none.
+    // Without a provider, the sound server's default output is used.
     void setDeviceProvider(DeviceProvider provider);
 
     // A file that cannot be played is replaced by the default sound.
@@ -44,6 +47,7 @@ private:
     QString defaultSound_;
     QString beepSound_;
     DeviceProvider deviceProvider_;
+    PulseOutput output_;
     QHash<QString, std::shared_ptr<const WavClip>> cache_;
 };
 

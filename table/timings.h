@@ -12,7 +12,7 @@ inline constexpr int splashTickMs = 100;
 inline constexpr int farewellTickMs = 1000;
 inline constexpr int aboutTickMs = 1000;
 
-inline constexpr int soundTailMs = 120;   // after the sink goes idle, let the device drain
+inline constexpr int soundLatencyMs = 20; // the output buffer asked of the sound server
 inline constexpr int soundGuardMs = 1500; // longest wait past a sound's own length
 
 } // namespace cuiling::timings

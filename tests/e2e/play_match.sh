@@ -2,21 +2,28 @@
 # Plays the real program under a private X server and sound server, as a player would:
 # splash, table, a new match set up in the settings window, one deal played to its end, exit,
 # farewell, and the program ending by itself with status 0.
-#   play_match.sh PROGRAM [SHOT_DIR]
-# Screenshots of every stage are left in SHOT_DIR (default: ./e2e-shots).
+#   play_match.sh PROGRAM [SHOT_DIR] [SERVER]
+# Screenshots of every stage are left in SHOT_DIR (default: ./e2e-shots). SERVER is the sound
+# server to play through: pulse (PulseAudio, the default) or pipewire.
 set -euo pipefail
 
 program=$(realpath "$1")
 shots=$(realpath -m "${2:-e2e-shots}")
+server=${3:-pulse}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # shellcheck source=../lib/desktop.sh
 source "$here/../lib/desktop.sh"
-require_tools Xvfb xdotool xdpyinfo import convert pulseaudio pactl pacat parecord python3
+require_tools Xvfb xdotool xdpyinfo import convert pactl pacat parecord python3
+case "$server" in
+pulse) require_tools pulseaudio ;;
+pipewire) require_tools pipewire wireplumber pipewire-pulse dbus-launch ;;
+*) fail "unknown sound server $server" ;;
+esac
 work=$desktop_work
 rm -f "$shots"/*.png
 start_x
-start_pulse
+"start_$server"
 
 first_chip=(Image5_0 ${player_chips[0]})
 # A control that was not drawn in the baseline screenshot now shows.
@@ -76,11 +83,28 @@ first=$(mean_at "$shots/dealt.png" ${computer_cards[0]})
 near "$first" "$back" 0.03 || fail "the computer's first card is not face down ($first vs $back)"
 
 mapfile -t lengths < <(python3 "$here/count_bursts.py" "$work/deal.wav")
+# Each sound must come out whole: as long as the same file measures by itself (a resampling
+# server may add a window). The computer's follow ends the recording; when it comes straight
+# after the last card sound, the two are heard as one.
+wav_dir=$(dirname "$program")/wav
+card_length=$(python3 "$here/count_bursts.py" "$wav_dir/card.wav" | head -n1)
+follow_length=$(python3 "$here/count_bursts.py" "$wav_dir/gen.wav" | head -n1)
+echo "   sounds during the deal (s): ${lengths[*]} (card.wav $card_length s, gen.wav $follow_length s)"
+[ "${#lengths[@]}" -ge 2 ] || fail "expected the card sounds and the follow, heard ${#lengths[@]}"
 card_sounds=0
-for length in "${lengths[@]}"; do
-    compare_gt 0.2 "$length" && card_sounds=$((card_sounds + 1))
+for length in "${lengths[@]:0:${#lengths[@]}-1}"; do
+    card_sounds=$((card_sounds + 1))
+    compare_gt 0.2 "$length" || fail "a sound of $length s among the card sounds"
+    compare_gt "$length" "$card_length - 0.015" ||
+        fail "a card sound was cut: $length s of $card_length s"
 done
-echo "   sounds during the deal (s): ${lengths[*]}"
+last=${lengths[-1]}
+if compare_gt "$last" "$card_length + $follow_length - 0.015"; then
+    card_sounds=$((card_sounds + 1))
+else
+    compare_gt "$last" "$follow_length - 0.015" ||
+        fail "the computer's follow sound was cut: $last s of $follow_length s"
+fi
 [ "$card_sounds" -eq 6 ] || fail "expected 6 card sounds, heard $card_sounds"
 
 step "play the deal to its end"

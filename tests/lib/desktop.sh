@@ -1,6 +1,6 @@
 # A private desktop for tests of the real program: an X server on a free display without a
-# window manager, a PulseAudio server with a null sink, and a player's hands and eyes (xdotool,
-# screenshots). Source it from bash with `set -euo pipefail`; it cleans up on exit.
+# window manager, a PulseAudio or PipeWire server with a null sink, and a player's hands and
+# eyes (xdotool, screenshots). Source it from bash with `set -euo pipefail`; it cleans up on exit.
 
 # Window titles and typed names are Chinese: xdotool needs a UTF-8 locale to match and type
 # them, whatever the machine's own locale is.
@@ -74,6 +74,7 @@ start_x() {
 }
 
 # A sound server whose output can be recorded from nullsink.monitor; pulse_pid names it.
+# `start_pulse idle` leaves the null sink without the stream of silence that keeps it quick.
 pulse_pid=""
 start_pulse() {
     export XDG_RUNTIME_DIR=$desktop_work/run
@@ -87,9 +88,34 @@ start_pulse() {
     desktop_pids+=($pulse_pid)
     wait_for 10 pactl info >/dev/null 2>&1 || fail "the sound server did not start"
     pactl set-default-sink nullsink
+    [ "${1:-}" = idle ] && return
     # An idle null sink runs with a long latency; a steady stream of silence keeps it exact.
     pacat -p --raw --latency-msec=20 /dev/zero &
     desktop_pids+=($!)
+}
+
+# PipeWire with its PulseAudio service, as a default desktop runs it, on a session bus of its
+# own, with a null sink recorded from nullsink.monitor; pulse_pid names the PulseAudio service.
+start_pipewire() {
+    local bus
+    export XDG_RUNTIME_DIR=$desktop_work/run
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+    bus=$(dbus-launch --sh-syntax) || fail "no session bus could be started"
+    eval "$bus"
+    desktop_pids+=("$DBUS_SESSION_BUS_PID")
+    pipewire >"$desktop_work/pipewire.log" 2>&1 &
+    desktop_pids+=($!)
+    wireplumber >"$desktop_work/wireplumber.log" 2>&1 &
+    desktop_pids+=($!)
+    pipewire-pulse >"$desktop_work/pipewire-pulse.log" 2>&1 &
+    pulse_pid=$!
+    desktop_pids+=($pulse_pid)
+    fail_logs+=("$desktop_work/pipewire.log" "$desktop_work/pipewire-pulse.log")
+    export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native
+    wait_for 10 pactl info >/dev/null 2>&1 || fail "the sound server did not start"
+    pactl load-module module-null-sink sink_name=nullsink media.class=Audio/Sink >/dev/null
+    pactl set-default-sink nullsink
+    wait_for 10 eval 'pactl list short sinks | grep -q nullsink' || fail "no null sink"
 }
 
 # The sanitizer build reports the system D-Bus library's own allocations at exit.

@@ -2,8 +2,8 @@
 # The real program under faults of the machine and odd timing of the player. Every case must
 # leave the game running, or ending by its normal path with status 0, and never hang.
 #   faults.sh CASE PROGRAM WMCLOSE COUNT_BURSTS
-# CASE: wav-missing | wav-corrupt | no-audio | audio-killed | help-missing | close-in-flight |
-#       close-in-message | ctrl-n-in-deal
+# CASE: wav-missing | wav-corrupt | no-audio | audio-killed | audio-stalled | help-missing |
+#       close-in-flight | close-in-message | ctrl-n-in-deal
 set -euo pipefail
 
 case_name=$1
@@ -129,6 +129,21 @@ audio-killed)
     kill -9 "$pulse_pid"
     wait "$pulse_pid" 2>/dev/null || true
     wait_for 30 button_shown "${follow_button[@]}" || fail "the deal did not finish without its sound server"
+    give_up
+    quit_through_farewell
+    ;;
+audio-stalled)
+    # The sound server stops answering during the deal and wakes up later: every sound gives up
+    # after its guard, and the game reaches the player's turn and goes on afterwards.
+    start_pulse
+    begin_deal
+    sleep 0.8
+    kill -STOP "$pulse_pid"
+    wait_for 30 button_shown "${follow_button[@]}" ||
+        fail "the deal did not finish while the sound server stalled"
+    kill -CONT "$pulse_pid"
+    give_up
+    deal_to_player
     give_up
     quit_through_farewell
     ;;
