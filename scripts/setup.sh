@@ -32,6 +32,10 @@ if [ "$mode" = test ]; then
         pipewire pipewire-pulse wireplumber dbus-x11
         # code checks
         clang-format valgrind libx11-dev
+        # the Debian package and its checks (tests/package); the package's own run-time
+        # dependencies beyond the game's, so installing it needs no download
+        debhelper dpkg-dev lintian desktop-file-utils appstream appstream-compose
+        qt6-translations-l10n
     )
 fi
 

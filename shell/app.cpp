@@ -1,6 +1,7 @@
 #include "app.h"
 
 #include "about_frm.h"
+#include "data_files.h"
 #include "end_frm.h"
 #include "match/match.h"
 #include "messages.h"
@@ -27,10 +28,6 @@ namespace {
 
 std::uint64_t clockSeed() {
     return std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
-}
-
-QString programFolder() {
-    return QCoreApplication::applicationDirPath();
 }
 
 } // namespace
@@ -72,7 +69,8 @@ void App::splashClosed() {
     table_ = new GameFrm;
     match_ = std::make_unique<Match>(*table_, random_);
     match_->setSoundFolder(
-        QDir::toNativeSeparators(programFolder() + QStringLiteral("/wav/")).toStdString());
+        QDir::toNativeSeparators(dataPath(QStringLiteral("wav")) + QStringLiteral("/"))
+            .toStdString());
     table_->setMatch(match_.get());
 
     TableServices services;
@@ -136,7 +134,7 @@ void App::settingsClosed() {
 }
 
 void App::openHelp() {
-    const QString path = programFolder() + QStringLiteral("/help.html");
+    const QString path = dataPath(QStringLiteral("help.html"));
     // No viewer is started and nothing is said when the guide is missing.
     if (QFileInfo(path).isFile())
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));

@@ -490,10 +490,14 @@ def button_pictures():
 # ---------------------------------------------------------------- icon and cursor
 
 def gift_box(size):
-    s = size / 32.0
     surf = rgba_surface(size, size)
-    ctx = cairo.Context(surf)
-    ctx.scale(s, s)
+    draw_gift(cairo.Context(surf), size)
+    return image_from_surface(surf)
+
+
+def draw_gift(ctx, size):
+    """The gift box on any cairo surface (pictures and the scalable icon), on a 32-unit grid."""
+    ctx.scale(size / 32.0, size / 32.0)
     outline = (0.25, 0.22, 0.2)
 
     def box(x, y, w, h, top, bottom):
@@ -550,7 +554,6 @@ def gift_box(size):
     ctx.set_source_rgb(0.6, 0.3, 0.0)
     ctx.set_line_width(0.8)
     ctx.stroke()
-    return image_from_surface(surf)
 
 
 def write_ico_8bit(img, path):

@@ -15,6 +15,7 @@ py=/usr/bin/python3 # Debian's Python, where the packages above live
 
 "$here/cards.sh" "$root/assets/pictures"
 $py "$here/draw.py" "$root/assets/pictures"
+$py "$here/icons.py" "$root/packaging/icons/hicolor"
 $py "$here/scenes.py" "$root/assets/pictures" ${1:+"$1"}
 $py "$here/sounds.py" "$root/wav" "$root/assets/sounds"
 $py "$here/help.py" "$root/assets/pictures" "$root/help/help.html"

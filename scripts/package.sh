@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the game's Debian package on Debian 12, from a copy of this checkout so the checkout
+# stays clean, and leaves cuiling_<version>_<arch>.deb with its .changes and .buildinfo in
+# OUT_DIR (default: dist/). Installs what the package build needs first, as setup.sh does.
+#   bash scripts/package.sh [OUT_DIR]
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+out=$(realpath -m "${1:-$root/dist}")
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo=sudo
+apt_install() {
+    $sudo apt-get update -qq
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$@"
+}
+# The tools of a package build; the game's own build dependencies are read from debian/control.
+tools=(build-essential dpkg-dev debhelper)
+missing=()
+for p in "${tools[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] || apt_install "${missing[@]}"
+if ! (cd "$root" && dpkg-checkbuilddeps >/dev/null 2>&1); then
+    $sudo apt-get update -qq
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq --no-install-recommends "$root"
+fi
+
+work=$(mktemp -d /tmp/cuiling-package.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+# The sources without the build trees, packages and caches a checkout may hold.
+mkdir "$work/cuiling"
+tar -C "$root" --exclude=./.git --exclude='./build*' --exclude=./dist --exclude=./.cache \
+    --exclude=./obj-\* -cf - . | tar -C "$work/cuiling" -xf -
+(cd "$work/cuiling" && dpkg-buildpackage -us -uc -b -j"$(nproc 2>/dev/null || echo 2)")
+
+mkdir -p "$out"
+mv "$work"/*.deb "$work"/cuiling_*.changes "$work"/cuiling_*.buildinfo "$out/"
+ls "$out"/cuiling_*.deb
