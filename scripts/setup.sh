@@ -16,6 +16,8 @@ packages=(
     fonts-wqy-microhei fonts-arphic-gbsn00lp fonts-arphic-gkai00mp
     # sound output through PulseAudio
     libpulse0
+    # Qt's own Chinese button texts (qtbase_zh_CN.qm); F1 opens the guide in the browser
+    qt6-translations-l10n xdg-utils
 )
 if [ "$mode" = test ]; then
     packages+=(
@@ -25,6 +27,8 @@ if [ "$mode" = test ]; then
         python3
         # code checks
         clang-format valgrind libx11-dev
+        # a real desktop: a window manager, and Wayland through a headless compositor
+        openbox wmctrl weston qt6-wayland
     )
 fi
 

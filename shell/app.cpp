@@ -2,6 +2,8 @@
 
 #include "about_frm.h"
 #include "end_frm.h"
+#include "guide.h"
+#include "interface_text.h"
 #include "match/match.h"
 #include "messages.h"
 #include "plain_button_style.h"
@@ -14,10 +16,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QUrl>
 
 #include <chrono>
 
@@ -35,7 +35,7 @@ QString programFolder() {
 
 } // namespace
 
-App::App() : random_(clockSeed()) {
+App::App() : random_(clockSeed()), guide_(std::make_unique<Guide>()) {
     // No display name: on X11 it would be appended to every window title ("提示 — 翠岭对局"),
     // so the name message is given the application's title itself.
     QApplication::setApplicationName(QStringLiteral("cuiling"));
@@ -45,6 +45,7 @@ App::App() : random_(clockSeed()) {
     QGuiApplication::setQuitOnLastWindowClosed(false);
     // The splash is made before the table, so the game's font names are mapped here first.
     installFontSubstitutes();
+    installInterfaceText();
 }
 
 App::~App() {
@@ -102,6 +103,7 @@ void App::tableClosed() {
         return;
     farewell_ = new EndFrm;
     connect(farewell_, &EndFrm::closed, this, &App::endProgram);
+    keepAbove(farewell_, table_);
     showCentred(farewell_);
 }
 
@@ -114,12 +116,14 @@ void App::startMatch() {
         settings_ = new SetFrm(*match_, *table_,
                                [this](const QString& text, const QString& title, MessageIcon icon) {
                                    showMessageBox(settings_, text, title, icon);
+                                   takeFocus(settings_);
                                });
         connect(settings_, &SetFrm::closed, this, &App::settingsClosed);
     }
+    keepAbove(settings_, table_);
     showCentred(settings_);
-    settings_->activateWindow();
     table_->hide();
+    takeFocus(settings_);
 }
 
 void App::settingsClosed() {
@@ -136,7 +140,7 @@ void App::openHelp() {
     const QString path = programFolder() + QStringLiteral("/help.html");
     // No viewer is started and nothing is said when the guide is missing.
     if (QFileInfo(path).isFile())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        guide_->open(path);
 }
 
 void App::showAbout() {
@@ -147,6 +151,7 @@ void App::showAbout() {
         about_ = new AboutFrm;
         connect(about_, &AboutFrm::releaseTable, this, &App::releaseTable);
     }
+    keepAbove(about_, table_);
     showCentred(about_);
 }
 

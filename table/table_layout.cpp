@@ -105,6 +105,12 @@ QFont fontOf(Face face) {
     case Face::SongLarge:
         font.setFamilies({QStringLiteral("宋体")});
         font.setPointSizeF(face == Face::Song ? 9.75 : 24);
+        // Strokes one pixel thin: smoothed, they blend into the felt and the digits lose the
+        // colour they are given. Drawn whole-pixel they keep it, as the layout means.
+        if (face == Face::Song) {
+            font.setStyleStrategy(QFont::NoAntialias);
+            font.setHintingPreference(QFont::PreferFullHinting);
+        }
         break;
     case Face::Kai:
         font.setFamilies({QStringLiteral("楷体_GB2312")});

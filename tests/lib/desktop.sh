@@ -65,13 +65,42 @@ start_x() {
     # The unit tests run offscreen; the program under test needs the real X server.
     export QT_QPA_PLATFORM=xcb
     # The server picks a free display itself, so runs side by side never share one.
-    Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp >"$desktop_work/display" \
+    Xvfb -displayfd 1 -screen 0 "${DESKTOP_SCREEN:-1024x768}x24" -nolisten tcp >"$desktop_work/display" \
         2>"$desktop_work/xvfb.log" &
     desktop_pids+=($!)
     wait_for 10 test -s "$desktop_work/display" || fail "no X server could be started"
     export DISPLAY=":$(head -n1 "$desktop_work/display")"
     wait_for 10 xdpyinfo >/dev/null 2>&1 || fail "the X server does not answer"
+    [ "${DESKTOP_WM:-}" = openbox ] && start_openbox
+    return 0
 }
+
+# A real window manager on the private X server, as players have (DESKTOP_WM=openbox asks
+# start_x for it). Its own settings and logs stay in the test's folder.
+start_openbox() {
+    require_tools openbox wmctrl
+    XDG_CONFIG_HOME=$desktop_work/config XDG_CACHE_HOME=$desktop_work/cache \
+        openbox --sm-disable >"$desktop_work/openbox.log" 2>&1 &
+    desktop_pids+=($!)
+    fail_logs+=("$desktop_work/openbox.log")
+    wait_for 10 wmctrl -m >/dev/null 2>&1 || fail "openbox did not start"
+}
+# The client windows from bottom to top, as the window manager (or without one, the X server)
+# stacks them.
+stacking() {
+    if wmctrl -m >/dev/null 2>&1; then
+        xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*' | while read -r id; do
+            echo $((id))
+        done
+    else
+        # xwininfo lists the top window first.
+        xwininfo -root -children | awk '/^ +0x/ { print $1 }' | tac | while read -r id; do
+            echo $((id))
+        done
+    fi
+}
+# The window that has the keyboard focus, or the top-level client window that contains it.
+focused_in() { [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$1" ]; }
 
 # A sound server whose output can be recorded from nullsink.monitor; pulse_pid names it.
 pulse_pid=""
