@@ -37,11 +37,19 @@ top_left() {
     fi
     echo "$x $y"
 }
-on_screen() {
+corner_on_screen() {
     local x y
-    read -r x y < <(top_left "$(wait_window "$1" 15)")
-    echo "   $1 at $x,$y"
-    [ "$x" -ge 0 ] && [ "$y" -ge 0 ] || fail "the top-left of '$1' is off the screen ($x,$y)"
+    read -r x y < <(top_left "$1")
+    echo "$x $y" >"$work/corner"
+    [ "$x" -ge 0 ] && [ "$y" -ge 0 ]
+}
+# A window manager frames a window after it is mapped, and the game then moves it into place.
+on_screen() {
+    local id
+    id=$(wait_window "$1" 15)
+    wait_for 3 corner_on_screen "$id" ||
+        fail "the top-left of '$1' is off the screen ($(cat "$work/corner"))"
+    echo "   $1 at $(cat "$work/corner")"
 }
 
 case "$case_name" in

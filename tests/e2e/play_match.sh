@@ -51,7 +51,9 @@ shot table
 measure_menu_height
 
 step "Ctrl+N: the settings window"
-set_up_match '李雷 ok'
+# Under openbox, xdotool typing characters outside the keymap loses the next click, so the
+# window-manager run of this test types a name of plain letters (PLAYER_NAME).
+set_up_match "${PLAYER_NAME:-李雷 ok}"
 sleep 0.2
 shot table-set
 
