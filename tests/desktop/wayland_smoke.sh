@@ -32,7 +32,8 @@ for _ in $(seq 50); do
 done
 [ -S "$work/wl-test" ] || { echo "FAIL: weston did not start" >&2; exit 1; }
 
-echo "leak:libdbus-1.so" >"$work/lsan.supp"
+# The system D-Bus and Wayland client libraries keep allocations of their own until exit.
+printf "leak:libdbus-1.so\nleak:libwayland-client.so\n" >"$work/lsan.supp"
 export LSAN_OPTIONS="suppressions=$work/lsan.supp:print_suppressions=0"
 # The headless compositor's seat has no keyboard, and Qt 6.4's Wayland input method then
 # follows a missing device on the first key (a crash no desktop with a keyboard sees).
