@@ -12,7 +12,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # shellcheck source=../lib/desktop.sh
 source "$here/../lib/desktop.sh"
-require_tools Xvfb xdotool xdpyinfo import convert pulseaudio pactl pacat parecord python3
+require_tools Xvfb xdotool xdpyinfo xwininfo import convert pulseaudio pactl pacat parecord python3
 work=$desktop_work
 rm -f "$shots"/*.png
 start_x

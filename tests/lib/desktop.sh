@@ -170,7 +170,9 @@ wait_window() {
 }
 menu_height=0
 table=""
-origin() { xdotool getwindowgeometry "$1" | awk '/Position/ { split($2, p, ","); print p[1], p[2] }'; }
+# The client area's top-left on the root window. Not xdotool's getwindowgeometry: under a window
+# manager its Position counts the frame's left and top edges twice (the title bar's height).
+origin() { xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { print x, $4 }'; }
 # Mean brightness (0..1) of a rectangle of the table's client area in a screenshot.
 mean_at() {
     local image=$1 x=$2 y=$3 w=$4 h=$5 ox oy
@@ -237,6 +239,8 @@ set_up_match() {
     xdotool mousemove --window "$settings" 216 236 click 1 # Command1, OK
     wait_for 10 visible '^翠岭对局$' || fail "the table did not come back after OK"
     visible '^游戏设置$' && fail "the settings window stayed open after OK"
+    # The game hands the keyboard back to the table itself; a player does not click it first.
+    wait_for 5 focused_in "$table" || fail "no keyboard focus on the table after the settings"
     sleep 0.3
 }
 
