@@ -2,30 +2,18 @@
 
 #include <QApplication>
 #include <QFont>
-#include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
 namespace cuiling {
 
-QStringList interfaceFamilies() {
-    return {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
-            QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("WenQuanYi Zen Hei"),
-            QStringLiteral("Droid Sans Fallback")};
-}
-
 QFont interfaceFont() {
     QFont font = QApplication::font();
-    const QStringList installed = QFontDatabase::families();
-    for (const QString& family : interfaceFamilies()) {
-        if (installed.contains(family)) {
-            // One family only: a list would let the face fall back family by family per
-            // character, and Latin letters would come from whatever fontconfig ranks first.
-            font.setFamilies({family});
-            break;
-        }
-    }
+    // One family only: a list would let the face fall back family by family per character,
+    // and Latin letters would come from whatever fontconfig ranks first.
+    if (const QString family = interfaceFamily(); !family.isEmpty())
+        font.setFamilies({family});
     return font;
 }
 

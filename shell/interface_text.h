@@ -1,14 +1,10 @@
 #pragma once
 
-#include <QStringList>
+#include "table/interface_font.h"
 
 class QFont;
 
 namespace cuiling {
-
-// Proper Chinese sans faces for menus, message boxes and text fields, best first. Left to
-// itself, fontconfig may rank a calligraphic Kai face first for Chinese once one is installed.
-QStringList interfaceFamilies();
 
 // The first of interfaceFamilies() that is installed, at the application font's size; the
 // application font unchanged when none is.

@@ -1,6 +1,7 @@
 #include "table/table_layout.h"
 
 #include "table/image_view.h"
+#include "table/interface_font.h"
 #include "table/picture_store.h"
 #include "table/text_label.h"
 
@@ -117,7 +118,9 @@ QFont fontOf(Face face) {
         font.setPointSizeF(21.75);
         break;
     case Face::Interface:
-        font.setFamilies({QStringLiteral("WenQuanYi Micro Hei")});
+        // The face of the menus and messages, so the player's name and "分" match them.
+        if (const QString family = interfaceFamily(); !family.isEmpty())
+            font.setFamilies({family});
         font.setPointSizeF(9);
         break;
     }

@@ -71,7 +71,14 @@ void TstInterface::interfaceFontIsChosenSans() {
     for (const QWidget* widget : std::initializer_list<const QWidget*>{
              text, box.button(QMessageBox::Ok), game, table.menuBar(), &field})
         QCOMPARE(QFontInfo(widget->font()).family(), chosen);
-    // The table's labels keep their own faces.
+    // The player's name and the "分" beside the score are plain interface text at their own
+    // size; the table's other labels keep their own faces.
+    for (const char* name : {"Label13", "Label8"}) {
+        const auto* label = table.findChild<QWidget*>(QLatin1String(name));
+        QVERIFY2(label, name);
+        QCOMPARE(QFontInfo(label->font()).family(), chosen);
+        QCOMPARE(label->font().pointSizeF(), 9.0);
+    }
     const auto* stake = table.findChild<QLabel*>(QStringLiteral("Label16"));
     QVERIFY(stake);
     QCOMPARE(stake->font().family(), QStringLiteral("宋体"));
