@@ -18,6 +18,8 @@ packages=(
     libpulse0
     # the sound player speaks to the sound server itself (PulseAudio or PipeWire's service)
     libpulse-dev pkg-config
+    # Qt's own Chinese button texts (qtbase_zh_CN.qm); F1 opens the guide in the browser
+    qt6-translations-l10n xdg-utils
 )
 if [ "$mode" = test ]; then
     packages+=(
@@ -33,9 +35,10 @@ if [ "$mode" = test ]; then
         # code checks
         clang-format valgrind libx11-dev
         # the Debian package and its checks (tests/package); the package's own run-time
-        # dependencies beyond the game's, so installing it needs no download
+        # dependencies are all in the lists above, so installing it needs no download
         debhelper dpkg-dev lintian desktop-file-utils appstream appstream-compose
-        qt6-translations-l10n
+        # a real desktop: a window manager, and Wayland through a headless compositor
+        openbox wmctrl weston qt6-wayland
     )
 fi
 

@@ -3,6 +3,8 @@
 #include "about_frm.h"
 #include "data_files.h"
 #include "end_frm.h"
+#include "guide.h"
+#include "interface_text.h"
 #include "match/match.h"
 #include "messages.h"
 #include "plain_button_style.h"
@@ -15,10 +17,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QUrl>
 
 #include <chrono>
 
@@ -32,7 +32,7 @@ std::uint64_t clockSeed() {
 
 } // namespace
 
-App::App() : random_(clockSeed()) {
+App::App() : random_(clockSeed()), guide_(std::make_unique<Guide>()) {
     // No display name: on X11 it would be appended to every window title ("提示 — 翠岭对局"),
     // so the name message is given the application's title itself.
     QApplication::setApplicationName(QStringLiteral("cuiling"));
@@ -42,6 +42,7 @@ App::App() : random_(clockSeed()) {
     QGuiApplication::setQuitOnLastWindowClosed(false);
     // The splash is made before the table, so the game's font names are mapped here first.
     installFontSubstitutes();
+    installInterfaceText();
 }
 
 App::~App() {
@@ -103,6 +104,7 @@ void App::tableClosed() {
         return;
     farewell_ = new EndFrm;
     connect(farewell_, &EndFrm::closed, this, &App::endProgram);
+    keepAbove(farewell_, table_);
     showCentred(farewell_);
 }
 
@@ -115,12 +117,14 @@ void App::startMatch() {
         settings_ = new SetFrm(*match_, *table_,
                                [this](const QString& text, const QString& title, MessageIcon icon) {
                                    showMessageBox(settings_, text, title, icon);
+                                   takeFocus(settings_);
                                });
         connect(settings_, &SetFrm::closed, this, &App::settingsClosed);
     }
+    keepAbove(settings_, table_);
     showCentred(settings_);
-    settings_->activateWindow();
     table_->hide();
+    takeFocus(settings_);
 }
 
 void App::settingsClosed() {
@@ -137,7 +141,7 @@ void App::openHelp() {
     const QString path = dataPath(QStringLiteral("help.html"));
     // No viewer is started and nothing is said when the guide is missing.
     if (QFileInfo(path).isFile())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        guide_->open(path);
 }
 
 void App::showAbout() {
@@ -148,6 +152,7 @@ void App::showAbout() {
         about_ = new AboutFrm;
         connect(about_, &AboutFrm::releaseTable, this, &App::releaseTable);
     }
+    keepAbove(about_, table_);
     showCentred(about_);
 }
 

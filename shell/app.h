@@ -13,6 +13,7 @@ namespace cuiling {
 class AboutFrm;
 class EndFrm;
 class GameFrm;
+class Guide;
 class Match;
 class SetFrm;
 class StartFrm;
@@ -47,6 +48,7 @@ private:
     QPointer<SetFrm> settings_;
     QPointer<AboutFrm> about_;
     QPointer<EndFrm> farewell_;
+    std::unique_ptr<Guide> guide_;
     bool ending_ = false;
 };
 

@@ -86,7 +86,7 @@ QLineEdit* addTextField(QWidget* parent, const QString& name, const QRect& geome
 } // namespace
 
 SetFrm::SetFrm(Match& match, TablePort& table, MessageFunction message, QWidget* parent)
-    : QWidget(parent, framelessWindowFlags), match_(match), table_(table),
+    : QWidget(parent, settingsWindowFlags), match_(match), table_(table),
       message_(std::move(message)) {
     setObjectName(QStringLiteral("SetFrm"));
     setAttribute(Qt::WA_DeleteOnClose);

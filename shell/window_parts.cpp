@@ -1,11 +1,15 @@
 #include "window_parts.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace cuiling {
 
@@ -22,17 +26,77 @@ QFont kaiFont(qreal pointSize, bool bold) {
     return font;
 }
 
+namespace {
+
+QRect freeArea(const QWidget* window) {
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+QPoint clampedTo(const QRect& area, QPoint topLeft) {
+    return {std::max(topLeft.x(), area.left()), std::max(topLeft.y(), area.top())};
+}
+
+// A window manager adds its title bar above the place a window asked for, once the window is
+// mapped; then the frame's own corner is put back on the screen. Goes at the first exposure,
+// when the frame is known.
+class FrameKeeper : public QObject {
+public:
+    static inline const QString name = QStringLiteral("frameKeeper");
+
+    explicit FrameKeeper(QWidget* window) : QObject(window), window_(window) {
+        setObjectName(name);
+        window->windowHandle()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_->windowHandle() && event->type() == QEvent::Expose &&
+            window_->windowHandle()->isExposed()) {
+            const QRect area = freeArea(window_);
+            const QPoint corner = window_->frameGeometry().topLeft();
+            if (area.isValid() && clampedTo(area, corner) != corner)
+                window_->move(clampedTo(area, corner));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
+
+} // namespace
+
 void showCentred(QWidget* window) {
     const auto centre = [window] {
-        QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-        if (screen)
-            window->move(screen->geometry().center() - window->rect().center());
+        const QRect area = freeArea(window);
+        if (area.isValid())
+            window->move(clampedTo(area, area.center() - window->rect().center()));
     };
     // Placed before it is mapped, so it never flashes in a corner; placed again once shown, in
     // case it came up on another screen.
     centre();
     window->show();
     centre();
+    if (!window->findChild<QObject*>(FrameKeeper::name, Qt::FindDirectChildrenOnly))
+        new FrameKeeper(window);
+}
+
+void keepAbove(QWidget* window, QWidget* table) {
+    if (!window || !table)
+        return;
+    // Both need native windows for the hint; a parent widget would also disable and delete the
+    // small window with the table, which the game does not want.
+    window->winId();
+    table->winId();
+    window->windowHandle()->setTransientParent(table->windowHandle());
+}
+
+void takeFocus(QWidget* window) {
+    if (!window || !window->isVisible())
+        return;
+    window->raise();
+    window->activateWindow();
 }
 
 QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,
@@ -50,14 +114,28 @@ QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, cons
     return label;
 }
 
+QPixmap pictureAtScale(const QString& resource) {
+    QPixmap pixmap;
+    const qsizetype dot = resource.lastIndexOf(QLatin1Char('.'));
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    // At double scale the photograph made at twice the size, drawn in the same place.
+    if (ratio > 1.5 && dot > 0 &&
+        pixmap.load(resource.left(dot) + QStringLiteral("@2x") + resource.mid(dot))) {
+        pixmap.setDevicePixelRatio(2.0);
+        return pixmap;
+    }
+    pixmap.load(resource);
+    return pixmap;
+}
+
 QLabel* addPicture(QWidget* parent, const QString& name, const QString& resource,
                    const QPoint& topLeft) {
     auto* picture = new QLabel(parent);
     picture->setObjectName(name);
-    const QPixmap pixmap(resource);
+    const QPixmap pixmap = pictureAtScale(resource);
     if (!pixmap.isNull()) {
         picture->setPixmap(pixmap);
-        picture->setGeometry(QRect(topLeft, pixmap.size()));
+        picture->setGeometry(QRect(topLeft, pixmap.deviceIndependentSize().toSize()));
     } else {
         picture->setGeometry(QRect(topLeft, QSize(0, 0)));
     }

@@ -8,6 +8,7 @@
 #include <Qt>
 
 class QLabel;
+class QPixmap;
 class QTimer;
 class QWidget;
 
@@ -19,12 +20,27 @@ QFont kaiFont(qreal pointSize, bool bold); // "楷体_GB2312"
 // The small windows have no border, no title bar and no taskbar entry.
 inline constexpr Qt::WindowFlags framelessWindowFlags = Qt::SplashScreen | Qt::FramelessWindowHint;
 
-// Shows the window and puts it in the middle of its screen.
+// The settings window: frameless and off the taskbar as well, but of a type that a window
+// manager hands the keyboard focus to, and back to after each of its message boxes.
+inline constexpr Qt::WindowFlags settingsWindowFlags = Qt::Dialog | Qt::FramelessWindowHint;
+
+// Shows the window in the middle of the screen's free area (inside panels and docks), its
+// top-left corner never off that area, even where the window is larger than the screen.
 void showCentred(QWidget* window);
+
+// A small window stays above the table: the window manager stacks a transient over its parent.
+void keepAbove(QWidget* window, QWidget* table);
+
+// Raises the window and asks for the keyboard focus, which no window manager (or none at all)
+// hands back by itself once a message box over the window has gone.
+void takeFocus(QWidget* window);
 
 // A label with a transparent background and plain text, placed in pixels.
 QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,
                  const QFont& font, const QColor& colour, Qt::Alignment alignment);
+
+// A picture from the program's resources, its name@2x version on a screen at double scale.
+QPixmap pictureAtScale(const QString& resource);
 
 // A picture from the program's resources shown at its own size from the top-left corner; a
 // missing picture shows nothing.

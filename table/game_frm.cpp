@@ -154,7 +154,10 @@ void GameFrm::showEvent(QShowEvent* event) {
     if (centred_ || !screen())
         return;
     centred_ = true;
-    move(screen()->availableGeometry().center() - rect().center());
+    // On a screen smaller than the table the menu bar, and a title bar, must stay on it.
+    const QRect area = screen()->availableGeometry();
+    const QPoint centred = area.center() - rect().center();
+    move(std::max(centred.x(), area.left()), std::max(centred.y(), area.top()));
 }
 
 void GameFrm::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,7 @@
 #include "table/table_layout.h"
 
 #include "table/image_view.h"
+#include "table/interface_font.h"
 #include "table/picture_store.h"
 #include "table/text_label.h"
 
@@ -105,13 +106,21 @@ QFont fontOf(Face face) {
     case Face::SongLarge:
         font.setFamilies({QStringLiteral("宋体")});
         font.setPointSizeF(face == Face::Song ? 9.75 : 24);
+        // Strokes one pixel thin: smoothed, they blend into the felt and the digits lose the
+        // colour they are given. Drawn whole-pixel they keep it, as the layout means.
+        if (face == Face::Song) {
+            font.setStyleStrategy(QFont::NoAntialias);
+            font.setHintingPreference(QFont::PreferFullHinting);
+        }
         break;
     case Face::Kai:
         font.setFamilies({QStringLiteral("楷体_GB2312")});
         font.setPointSizeF(21.75);
         break;
     case Face::Interface:
-        font.setFamilies({QStringLiteral("WenQuanYi Micro Hei")});
+        // The face of the menus and messages, so the player's name and "分" match them.
+        if (const QString family = interfaceFamily(); !family.isEmpty())
+            font.setFamilies({family});
         font.setPointSizeF(9);
         break;
     }

@@ -4,6 +4,7 @@
 splash.jpg    a crop of the CC-BY-4.0 photograph "aitzgorri" from Debian's lomiri-wallpapers-16.04
 farewell.jpg  the Earth's horizon, rendered here from the public-domain NASA maps in xplanet-images
 about.jpg     a corner of the table in play, cut from the mock-up
+Each also as name@2x.jpg at twice the size, for screens at double scale.
 Usage: scenes.py PICTURES_DIR [MOCKUP.png]
 """
 import math
@@ -27,8 +28,9 @@ def splash():
     # Keep the ridge and the meadow; the window shows the top-left 312 x 206 of the picture.
     crop_w = int(h * 328 / 247)
     left = int((w - crop_w) * 0.45)
-    img.crop((left, 0, left + crop_w, h)).resize((328, 247), Image.LANCZOS).save(
-        PICS / "splash.jpg", "JPEG", quality=92, subsampling=0)
+    crop = img.crop((left, 0, left + crop_w, h))
+    crop.resize((328, 247), Image.LANCZOS).save(PICS / "splash.jpg", "JPEG", quality=92, subsampling=0)
+    crop.resize((656, 494), Image.LANCZOS).save(PICS / "splash@2x.jpg", "JPEG", quality=92, subsampling=0)
 
 
 def sample(tex, lon, lat):
@@ -90,6 +92,7 @@ def farewell():
     img = space * (1 - rim) + surface * rim
     pic = Image.fromarray((np.clip(img, 0, 1) * 255 + 0.5).astype(np.uint8), "RGB")
     pic.resize((308, 231), Image.LANCZOS).save(PICS / "farewell.jpg", "JPEG", quality=92, subsampling=0)
+    pic.resize((616, 462), Image.LANCZOS).save(PICS / "farewell@2x.jpg", "JPEG", quality=92, subsampling=0)
 
 
 def load(name):
@@ -137,8 +140,9 @@ def about():
         shadow = Image.new("RGBA", turned.size, shadow_colour)
         scene.paste(shadow, (x + 6, y + 8), mask)
         scene.paste(turned, (x, y), mask)
-    scene.convert("RGB").resize((164, 124), Image.LANCZOS).save(
-        PICS / "about.jpg", "JPEG", quality=93, subsampling=0)
+    scene = scene.convert("RGB")
+    scene.resize((164, 124), Image.LANCZOS).save(PICS / "about.jpg", "JPEG", quality=93, subsampling=0)
+    scene.resize((328, 248), Image.LANCZOS).save(PICS / "about@2x.jpg", "JPEG", quality=93, subsampling=0)
 
 
 def main():

@@ -119,9 +119,9 @@ void TstAssets::pictures_data() {
         both(button, "gif", {40, 17});
     QTest::newRow("gift") << ":/pictures/gift.ico" << QByteArray("ico") << QSize(32, 32);
     QTest::newRow("hand") << ":/pictures/hand.ico" << QByteArray("ico") << QSize(16, 16);
-    QTest::newRow("splash") << ":/pictures/splash.jpg" << QByteArray("jpeg") << QSize(328, 247);
-    QTest::newRow("farewell") << ":/pictures/farewell.jpg" << QByteArray("jpeg") << QSize(308, 231);
-    QTest::newRow("about") << ":/pictures/about.jpg" << QByteArray("jpeg") << QSize(164, 124);
+    both("splash", "jpg", {328, 247});
+    both("farewell", "jpg", {308, 231});
+    both("about", "jpg", {164, 124});
 }
 
 void TstAssets::pictures() {

@@ -14,7 +14,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # shellcheck source=../lib/desktop.sh
 source "$here/../lib/desktop.sh"
-require_tools Xvfb xdotool xdpyinfo import convert pactl pacat parecord python3
+require_tools Xvfb xdotool xdpyinfo xwininfo import convert pactl pacat parecord python3
 case "$server" in
 pulse) require_tools pulseaudio ;;
 pipewire) require_tools pipewire wireplumber pipewire-pulse dbus-launch ;;
@@ -58,7 +58,9 @@ shot table
 measure_menu_height
 
 step "Ctrl+N: the settings window"
-set_up_match '李雷 ok'
+# Under openbox, xdotool typing characters outside the keymap loses the next click, so the
+# window-manager run of this test types a name of plain letters (PLAYER_NAME).
+set_up_match "${PLAYER_NAME:-李雷 ok}"
 sleep 0.2
 shot table-set
 

@@ -65,13 +65,52 @@ start_x() {
     # The unit tests run offscreen; the program under test needs the real X server.
     export QT_QPA_PLATFORM=xcb
     # The server picks a free display itself, so runs side by side never share one.
-    Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp >"$desktop_work/display" \
+    Xvfb -displayfd 1 -screen 0 "${DESKTOP_SCREEN:-1024x768}x24" -nolisten tcp >"$desktop_work/display" \
         2>"$desktop_work/xvfb.log" &
     desktop_pids+=($!)
     wait_for 10 test -s "$desktop_work/display" || fail "no X server could be started"
     export DISPLAY=":$(head -n1 "$desktop_work/display")"
     wait_for 10 xdpyinfo >/dev/null 2>&1 || fail "the X server does not answer"
+    [ "${DESKTOP_WM:-}" = openbox ] && start_openbox
+    return 0
 }
+
+# A real window manager on the private X server, as players have (DESKTOP_WM=openbox asks
+# start_x for it). Its own settings and logs stay in the test's folder.
+start_openbox() {
+    require_tools openbox wmctrl
+    fail_logs+=("$desktop_work/openbox.log")
+    # On a busy machine openbox now and then fails to open a display that has just answered;
+    # it is started again when it has ended without managing it.
+    local attempt pid
+    for attempt in 1 2 3; do
+        XDG_CONFIG_HOME=$desktop_work/config XDG_CACHE_HOME=$desktop_work/cache \
+            openbox --sm-disable >>"$desktop_work/openbox.log" 2>&1 &
+        pid=$!
+        desktop_pids+=($pid)
+        wait_for 10 eval 'wmctrl -m >/dev/null 2>&1 || ! kill -0 '"$pid"' 2>/dev/null'
+        wmctrl -m >/dev/null 2>&1 && return 0
+        echo "   openbox ended at start (attempt $attempt)"
+        sleep 0.5
+    done
+    fail "openbox did not start"
+}
+# The client windows from bottom to top, as the window manager (or without one, the X server)
+# stacks them.
+stacking() {
+    if wmctrl -m >/dev/null 2>&1; then
+        xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*' | while read -r id; do
+            echo $((id))
+        done
+    else
+        # xwininfo lists the top window first.
+        xwininfo -root -children | awk '/^ +0x/ { print $1 }' | tac | while read -r id; do
+            echo $((id))
+        done
+    fi
+}
+# The window that has the keyboard focus, or the top-level client window that contains it.
+focused_in() { [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$1" ]; }
 
 # A sound server whose output can be recorded from nullsink.monitor; pulse_pid names it.
 # `start_pulse idle` leaves the null sink without the stream of silence that keeps it quick.
@@ -167,7 +206,9 @@ wait_window() {
 }
 menu_height=0
 table=""
-origin() { xdotool getwindowgeometry "$1" | awk '/Position/ { split($2, p, ","); print p[1], p[2] }'; }
+# The client area's top-left on the root window. Not xdotool's getwindowgeometry: under a window
+# manager its Position counts the frame's left and top edges twice (the title bar's height).
+origin() { xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { print x, $4 }'; }
 # Mean brightness (0..1) of a rectangle of the table's client area in a screenshot.
 mean_at() {
     local image=$1 x=$2 y=$3 w=$4 h=$5 ox oy
@@ -234,6 +275,8 @@ set_up_match() {
     xdotool mousemove --window "$settings" 216 236 click 1 # Command1, OK
     wait_for 10 visible '^翠岭对局$' || fail "the table did not come back after OK"
     visible '^游戏设置$' && fail "the settings window stayed open after OK"
+    # The game hands the keyboard back to the table itself; a player does not click it first.
+    wait_for 5 focused_in "$table" || fail "no keyboard focus on the table after the settings"
     sleep 0.3
 }
 

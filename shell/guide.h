@@ -1,0 +1,34 @@
+#pragma once
+
+#include "help_window.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QProcess;
+
+namespace cuiling {
+
+// Opens the guide for F1: in the desktop's browser where the desktop's opener works, otherwise
+// in the game's own guide window, so F1 always shows something.
+class Guide : public QObject {
+    Q_OBJECT
+public:
+    Guide();
+    ~Guide() override;
+
+    // Returns at once; the browser runs on its own, and the game goes on.
+    void open(const QString& path);
+
+    // The game's own window, once it has been needed.
+    HelpWindow* window() const { return window_; }
+
+private:
+    void showOwnWindow(const QString& path);
+
+    QPointer<QProcess> opener_;
+    QPointer<HelpWindow> window_;
+};
+
+} // namespace cuiling

@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# The real program as a player meets it on a desktop rather than a bare X server: under a
+# window manager (DESKTOP_WM=openbox), on a small screen, with no display at all, and with no
+# browser to show the guide.
+#   real_desktop.sh windows|small-screen|no-display|help-fallback PROGRAM
+set -euo pipefail
+
+case_name=$1
+program=$(realpath "$2")
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# shellcheck source=../lib/desktop.sh
+source "$here/../lib/desktop.sh"
+work=$desktop_work
+
+# Dismisses the message box titled $1 with Return and checks the settings have the focus again.
+dismiss_to_settings() {
+    local box
+    box=$(wait_window "$1" 10)
+    sleep 0.3
+    xdotool windowfocus --sync "$box" 2>/dev/null || true
+    xdotool key Return
+    wait_for 5 eval "! visible '$1'" || fail "the message '$1' did not go"
+    wait_for 5 focused_in "$settings" || fail "no keyboard focus on the settings after '$1'"
+}
+
+# A window's top-left corner, its frame included where a window manager draws one.
+top_left() {
+    local x y extents
+    x=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ { print $4 }')
+    y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ { print $4 }')
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -o '[0-9].*' || true)
+    if [ -n "$extents" ]; then
+        IFS=', ' read -r left _ top _ <<<"$extents"
+        x=$((x - left))
+        y=$((y - top))
+    fi
+    echo "$x $y"
+}
+corner_on_screen() {
+    local x y
+    read -r x y < <(top_left "$1")
+    echo "$x $y" >"$work/corner"
+    [ "$x" -ge 0 ] && [ "$y" -ge 0 ]
+}
+# A window manager frames a window after it is mapped, and the game then moves it into place.
+on_screen() {
+    local id
+    id=$(wait_window "$1" 15)
+    wait_for 3 corner_on_screen "$id" ||
+        fail "the top-left of '$1' is off the screen ($(cat "$work/corner"))"
+    echo "   $1 at $(cat "$work/corner")"
+}
+
+case "$case_name" in
+windows)
+    require_tools Xvfb xdotool xdpyinfo xwininfo xprop
+    start_x
+    start_game "$program"
+    wait_table
+    step "settings: the focus when shown and after each refusal"
+    xdotool windowfocus --sync "$table"
+    xdotool key ctrl+n
+    settings=$(wait_window '^游戏设置$' 10)
+    wait_for 5 focused_in "$settings" || fail "the settings window came up without the focus"
+    xdotool key alt+y # OK with no name
+    dismiss_to_settings '^翠岭对局$'
+    xdotool type --delay 60 "abc"
+    xdotool key alt+y # a name now, so the difficulty is what is missing
+    dismiss_to_settings '^警告$'
+    # Still in the name field: emptied, OK asks for the name again.
+    xdotool key ctrl+a BackSpace alt+y
+    dismiss_to_settings '^翠岭对局$'
+    xdotool key alt+n
+    wait_for 10 visible '^翠岭对局$' || fail "the table did not come back after Cancel"
+    table=$(window_of '^翠岭对局$')
+
+    step "About above the table"
+    xdotool windowfocus --sync "$table"
+    xdotool key alt+h
+    sleep 0.5
+    xdotool key Down Return
+    about=$(wait_window '^翠岭对局 关于作者$' 10)
+    sleep 1.5
+    mapfile -t order < <(stacking)
+    table_at=-1 about_at=-1
+    for i in "${!order[@]}"; do
+        [ "${order[$i]}" = "$((table))" ] && table_at=$i
+        [ "${order[$i]}" = "$((about))" ] && about_at=$i
+    done
+    echo "   stacking: table $table_at, About $about_at of ${#order[@]}"
+    [ "$table_at" -ge 0 ] && [ "$about_at" -gt "$table_at" ] || fail "About is not above the table"
+    quit_through_farewell
+    ;;
+small-screen)
+    require_tools Xvfb xdotool xdpyinfo xwininfo xprop
+    export DESKTOP_SCREEN=640x480
+    start_x
+    start_game "$program"
+    on_screen '^翠岭对局 启动$'
+    wait_table
+    on_screen '^翠岭对局$'
+    xdotool windowfocus --sync "$table"
+    xdotool key ctrl+n
+    on_screen '^游戏设置$'
+    settings=$(window_of '^游戏设置$')
+    xdotool windowfocus --sync "$settings"
+    xdotool key alt+y
+    on_screen '^翠岭对局$' # the name message, while the table is hidden
+    xdotool key Return
+    xdotool key alt+n
+    wait_for 10 visible '^翠岭对局$' || fail "the table did not come back after Cancel"
+    table=$(window_of '^翠岭对局$')
+    xdotool windowfocus --sync "$table"
+    xdotool key alt+h
+    sleep 0.5
+    xdotool key Down Return
+    on_screen '^翠岭对局 关于作者$'
+    sleep 1.5
+    xdotool windowfocus --sync "$table"
+    xdotool key ctrl+q
+    on_screen '^翠岭对局 再见$'
+    expect_exit_0 15
+    ;;
+no-display)
+    # No X server and no compositor: one line on the error output, status 1, no core.
+    for how in "unset" "dead-x" "dead-wayland"; do
+        status=0
+        case $how in
+        unset) env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" \
+            >"$work/out" 2>"$work/err" || status=$? ;;
+        dead-x) env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:4999 "$program" \
+            >"$work/out" 2>"$work/err" || status=$? ;;
+        dead-wayland) env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=none-here \
+            XDG_RUNTIME_DIR="$work" "$program" >"$work/out" 2>"$work/err" || status=$? ;;
+        esac
+        echo "   $how: status $status: $(cat "$work/err")"
+        [ "$status" -eq 1 ] || fail "$how: status $status, not 1"
+        [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$how: not one line: $(cat "$work/err")"
+        grep -q 'no graphical display' "$work/err" || fail "$how: no word of the display"
+        grep -q 'DISPLAY' "$work/err" || fail "$how: no word of how to set one"
+    done
+    ;;
+help-fallback)
+    require_tools Xvfb xdotool xdpyinfo
+    start_x
+    # Twice: with no opener on PATH, and with one that finds no browser (status 3).
+    mkdir -p "$work/nothing" "$work/nobrowser"
+    printf '#!/bin/sh\nexit 3\n' >"$work/nobrowser/xdg-open"
+    chmod +x "$work/nobrowser/xdg-open"
+    for path in "$work/nothing" "$work/nobrowser"; do
+        step "F1 with PATH=$path"
+        PATH=$path "$program" >"$game_log" 2>&1 &
+        game=$!
+        wait_table
+        xdotool windowfocus --sync "$table"
+        xdotool key F1
+        guide=$(wait_window '^翠岭对局 帮助$' 10)
+        sleep 0.5
+        shot guide
+        # The guide's text on white, not an empty window.
+        convert "$shots/guide.png" -crop "200x200+$(xwininfo -id "$guide" |
+            awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { print x "+" $4 }')" \
+            +repage -format '%[fx:standard_deviation]' info: >"$work/spread"
+        compare_gt "$(cat "$work/spread")" 0.05 || fail "the guide window shows no text"
+        quit_through_farewell
+    done
+    ;;
+*)
+    echo "unknown case $case_name" >&2
+    exit 2
+    ;;
+esac
+echo "PASS: $case_name${DESKTOP_WM:+ under $DESKTOP_WM}"

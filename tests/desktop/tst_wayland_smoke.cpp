@@ -1,0 +1,85 @@
+// The game on a Wayland compositor, natively: the splash, the table, the settings with a
+// message box, and the farewell all come up (the compositor maps and places them) and take
+// input. wayland_smoke.sh runs it under a headless compositor.
+#include "shell/app.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace cuiling;
+
+namespace {
+
+QWidget* shownWindow(const char* name) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String(name) && window->isVisible())
+            return window;
+    return nullptr;
+}
+
+} // namespace
+
+class TstWaylandSmoke : public QObject {
+    Q_OBJECT
+private slots:
+    void windowsShowAndAnswer();
+};
+
+void TstWaylandSmoke::windowsShowAndAnswer() {
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("wayland"));
+    App app;
+    app.start();
+    QTRY_VERIFY_WITH_TIMEOUT(shownWindow("StartFrm"), 5000);
+    QVERIFY(QTest::qWaitForWindowExposed(shownWindow("StartFrm")));
+    QTRY_VERIFY_WITH_TIMEOUT(shownWindow("GameFrm"), 10000);
+    QWidget* table = shownWindow("GameFrm");
+    QVERIFY(QTest::qWaitForWindowExposed(table));
+
+    table->findChild<QAction*>(QStringLiteral("Mud_GStart"))->trigger();
+    QTRY_VERIFY(shownWindow("SetFrm"));
+    QWidget* settings = shownWindow("SetFrm");
+    QVERIFY(QTest::qWaitForWindowExposed(settings));
+    QVERIFY(!table->isVisible());
+
+    // OK with no name: the message box comes up over the settings and answers its button.
+    QString asked, button;
+    bool exposed = false;
+    QTimer::singleShot(0, this, [&] {
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()),
+                                 5000);
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        exposed = QTest::qWaitForWindowExposed(box);
+        asked = box->text();
+        button = box->button(QMessageBox::Ok)->text();
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    auto* ok = settings->findChild<QPushButton*>(QStringLiteral("Command1"));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QVERIFY(exposed);
+    QCOMPARE(asked, QStringLiteral("请输入姓名!"));
+    QCOMPARE(button, QStringLiteral("确定"));
+
+    QTest::keyClicks(settings->findChild<QLineEdit*>(QStringLiteral("Text1")),
+                     QStringLiteral("Li Lei"));
+    QTest::mouseClick(settings->findChild<QRadioButton*>(QStringLiteral("Option1(1)")),
+                      Qt::LeftButton);
+    QTest::keyClick(settings->findChild<QComboBox*>(QStringLiteral("Combo1")), Qt::Key_Down);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QTRY_VERIFY(table->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(table));
+    QTRY_VERIFY(!shownWindow("SetFrm"));
+
+    table->close();
+    QTRY_VERIFY(shownWindow("EndFrm"));
+    QVERIFY(QTest::qWaitForWindowExposed(shownWindow("EndFrm")));
+}
+
+QTEST_MAIN(TstWaylandSmoke)
+#include "tst_wayland_smoke.moc"

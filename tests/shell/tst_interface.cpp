@@ -1,0 +1,146 @@
+// The interface as a player reads it: Qt's own buttons in Chinese, menus and messages in the
+// chosen Chinese sans face, the guide window that shows only the guide, and the photographs
+// drawn sharp at double scale (the same program runs again at QT_SCALE_FACTOR=2).
+#include "shell/about_frm.h"
+#include "shell/help_window.h"
+#include "shell/interface_text.h"
+#include "shell/start_frm.h"
+#include "table/game_frm.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+
+using namespace cuiling;
+
+class TstInterface : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void standardButtonsInChinese_data();
+    void standardButtonsInChinese();
+    void interfaceFontIsChosenSans();
+    void guideWindowShowsOnlyTheGuide();
+    void photographsMatchTheScale_data();
+    void photographsMatchTheScale();
+};
+
+void TstInterface::initTestCase() {
+    installInterfaceText();
+}
+
+void TstInterface::standardButtonsInChinese_data() {
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ok") << int(QMessageBox::Ok) << QStringLiteral("确定");
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << QStringLiteral("取消");
+    QTest::newRow("yes") << int(QMessageBox::Yes) << QStringLiteral("是(Y)");
+}
+
+void TstInterface::standardButtonsInChinese() {
+    QFETCH(int, button);
+    QFETCH(QString, text);
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("提示"), QStringLiteral("请点确定退出"),
+                    QMessageBox::StandardButton(button));
+    QCOMPARE(box.button(QMessageBox::StandardButton(button))->text().remove(QLatin1Char('&')),
+             text);
+}
+
+void TstInterface::interfaceFontIsChosenSans() {
+    const QString chosen = interfaceFont().families().value(0);
+    QVERIFY2(interfaceFamilies().contains(chosen), qPrintable("no interface face: " + chosen));
+
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("提示"), QStringLiteral("请输入姓名!"),
+                    QMessageBox::Ok);
+    auto* text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    QVERIFY(text);
+    GameFrm table;
+    QMenu* game = table.findChild<QMenu*>(QStringLiteral("Mud_G"));
+    QVERIFY(game);
+    QLineEdit field;
+    // What fontconfig really hands out, not just what was asked for.
+    for (const QWidget* widget : std::initializer_list<const QWidget*>{
+             text, box.button(QMessageBox::Ok), game, table.menuBar(), &field})
+        QCOMPARE(QFontInfo(widget->font()).family(), chosen);
+    // The player's name and the "分" beside the score are plain interface text at their own
+    // size; the table's other labels keep their own faces.
+    for (const char* name : {"Label13", "Label8"}) {
+        const auto* label = table.findChild<QWidget*>(QLatin1String(name));
+        QVERIFY2(label, name);
+        QCOMPARE(QFontInfo(label->font()).family(), chosen);
+        QCOMPARE(label->font().pointSizeF(), 9.0);
+    }
+    const auto* stake = table.findChild<QLabel*>(QStringLiteral("Label16"));
+    QVERIFY(stake);
+    QCOMPARE(stake->font().family(), QStringLiteral("宋体"));
+}
+
+void TstInterface::guideWindowShowsOnlyTheGuide() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("guide")));
+    const QString guide = dir.filePath(QStringLiteral("guide/help.html"));
+    QFile file(guide);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<html><body><h1 id=\"top\">翠岭对局 帮助</h1>"
+               "<img src=\"http://example.invalid/track.png\">"
+               "<img src=\"../secret.png\"></body></html>");
+    file.close();
+    QFile secret(dir.filePath(QStringLiteral("secret.png")));
+    QVERIFY(secret.open(QIODevice::WriteOnly));
+    secret.write("not for the guide");
+    secret.close();
+
+    HelpWindow window(guide);
+    QVERIFY(window.toPlainText().contains(QStringLiteral("翠岭对局 帮助")));
+    QVERIFY(window.openExternalLinks() == false && window.openLinks() == false);
+    // Asked the way the document asks when it draws the page.
+    const auto load = [&window](const QString& url) {
+        return window.document()->resource(QTextDocument::ImageResource, QUrl(url));
+    };
+    QVERIFY(load(QStringLiteral("http://example.invalid/track.png")).isNull());
+    QVERIFY(load(QStringLiteral("../secret.png")).isNull());
+    QVERIFY(
+        load(QUrl::fromLocalFile(dir.filePath(QStringLiteral("secret.png"))).toString()).isNull());
+    // The guide's own pictures are data: URLs, and they load.
+    QVERIFY(!load(QStringLiteral("data:image/gif;base64,R0lGODlhAQABAAAAACw=")).isNull());
+}
+
+void TstInterface::photographsMatchTheScale_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("splash") << "StartFrm"
+                            << "Picture" << QSize(328, 247);
+    QTest::newRow("about") << "aboutFrm"
+                           << "Image1" << QSize(164, 124);
+}
+
+void TstInterface::photographsMatchTheScale() {
+    QFETCH(QString, window);
+    QFETCH(QString, picture);
+    QFETCH(QSize, size);
+    StartFrm splash;
+    AboutFrm about;
+    QWidget* frame = window == QLatin1String("StartFrm") ? static_cast<QWidget*>(&splash) : &about;
+    auto* label = frame->findChild<QLabel*>(picture);
+    QVERIFY(label);
+    const QPixmap pixmap = label->pixmap();
+    const qreal ratio = qApp->devicePixelRatio();
+    // The same place and size on the window at every scale, and a pixel per device pixel.
+    QCOMPARE(label->size(), size);
+    QCOMPARE(pixmap.devicePixelRatio(), ratio > 1.5 ? 2.0 : 1.0);
+    QCOMPARE(pixmap.size(), ratio > 1.5 ? size * 2 : size);
+}
+
+QTEST_MAIN(TstInterface)
+#include "tst_interface.moc"
