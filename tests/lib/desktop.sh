@@ -88,7 +88,7 @@ start_openbox() {
             openbox --sm-disable >>"$desktop_work/openbox.log" 2>&1 &
         pid=$!
         desktop_pids+=($pid)
-        wait_for 10 eval 'wmctrl -m >/dev/null 2>&1 || ! kill -0 '"$pid"' 2>/dev/null'
+        wait_for 10 eval 'wmctrl -m >/dev/null 2>&1 || ! kill -0 '"$pid"' 2>/dev/null' || true
         wmctrl -m >/dev/null 2>&1 && return 0
         echo "   openbox ended at start (attempt $attempt)"
         sleep 0.5
