@@ -104,7 +104,8 @@ void App::tableClosed() {
         return;
     farewell_ = new EndFrm;
     connect(farewell_, &EndFrm::closed, this, &App::endProgram);
-    keepAbove(farewell_, table_);
+    // Not transient for the table: it has closed, and asking for its native window again would
+    // make a new, unmapped one that a Wayland compositor will not show the farewell over.
     showCentred(farewell_);
 }
 
