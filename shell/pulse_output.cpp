@@ -28,20 +28,20 @@ private:
     pa_threaded_mainloop* loop_;
 };
 
-bool toSpec(const QAudioFormat& format, pa_sample_spec& spec) {
+bool toSpec(const QAudioFormat& format, pa_sample_spec& sampleSpec) {
     switch (format.sampleFormat()) {
     case QAudioFormat::UInt8:
-        spec.format = PA_SAMPLE_U8;
+        sampleSpec.format = PA_SAMPLE_U8;
         break;
     case QAudioFormat::Int16:
-        spec.format = PA_SAMPLE_S16LE;
+        sampleSpec.format = PA_SAMPLE_S16LE;
         break;
     default:
         return false;
     }
-    spec.rate = uint32_t(format.sampleRate());
-    spec.channels = uint8_t(format.channelCount());
-    return pa_sample_spec_valid(&spec) != 0;
+    sampleSpec.rate = uint32_t(format.sampleRate());
+    sampleSpec.channels = uint8_t(format.channelCount());
+    return pa_sample_spec_valid(&sampleSpec) != 0;
 }
 
 } // namespace
@@ -236,8 +236,8 @@ struct PulseOutput::Impl {
     }
 
     Status connect(const QElapsedTimer& clock, qint64 deadline);
-    Status openStream(const pa_sample_spec& spec, const QString& output, const QElapsedTimer& clock,
-                      qint64 deadline);
+    Status openStream(const pa_sample_spec& sampleSpec, const QString& output,
+                      const QElapsedTimer& clock, qint64 deadline);
 };
 
 PulseOutput::Status PulseOutput::Impl::connect(const QElapsedTimer& clock, qint64 deadline) {
@@ -275,18 +275,19 @@ PulseOutput::Status PulseOutput::Impl::connect(const QElapsedTimer& clock, qint6
     return status;
 }
 
-PulseOutput::Status PulseOutput::Impl::openStream(const pa_sample_spec& spec, const QString& output,
-                                                  const QElapsedTimer& clock, qint64 deadline) {
+PulseOutput::Status PulseOutput::Impl::openStream(const pa_sample_spec& sampleSpec,
+                                                  const QString& output, const QElapsedTimer& clock,
+                                                  qint64 deadline) {
     {
         Locked lock(loop);
-        if (stream && pa_sample_spec_equal(&streamSpec, &spec) && streamOutput == output &&
+        if (stream && pa_sample_spec_equal(&streamSpec, &sampleSpec) && streamOutput == output &&
             pa_stream_get_state(stream) == PA_STREAM_READY)
             return Status::Played;
         closeStream();
-        stream = pa_stream_new(context, "翠岭对局", &spec, nullptr);
+        stream = pa_stream_new(context, "翠岭对局", &sampleSpec, nullptr);
         if (!stream)
             return Status::Failed;
-        streamSpec = spec;
+        streamSpec = sampleSpec;
         streamOutput = output;
         pa_stream_set_state_callback(stream, &Impl::onStreamState, this);
         pa_stream_set_write_callback(stream, &Impl::onWritable, this);
@@ -294,7 +295,7 @@ PulseOutput::Status PulseOutput::Impl::openStream(const pa_sample_spec& spec, co
         pa_buffer_attr attr;
         attr.maxlength = uint32_t(-1);
         attr.tlength =
-            uint32_t(pa_usec_to_bytes(timings::soundLatencyMs * PA_USEC_PER_MSEC, &spec));
+            uint32_t(pa_usec_to_bytes(timings::soundLatencyMs * PA_USEC_PER_MSEC, &sampleSpec));
         attr.prebuf = uint32_t(-1);
         attr.minreq = uint32_t(-1);
         attr.fragsize = uint32_t(-1);
@@ -326,8 +327,8 @@ PulseOutput::~PulseOutput() = default;
 
 PulseOutput::Status PulseOutput::play(const QAudioFormat& format, const QByteArray& pcm,
                                       qint64 durationMs, const QString& output) {
-    pa_sample_spec spec{};
-    if (!toSpec(format, spec) || pcm.isEmpty())
+    pa_sample_spec sampleSpec{};
+    if (!toSpec(format, sampleSpec) || pcm.isEmpty())
         return Status::Failed;
     QElapsedTimer clock;
     clock.start();
@@ -355,7 +356,7 @@ PulseOutput::Status PulseOutput::play(const QAudioFormat& format, const QByteArr
     }
     if (const Status status = d_->connect(clock, deadline); status != Status::Played)
         return status;
-    if (const Status status = d_->openStream(spec, output, clock, deadline);
+    if (const Status status = d_->openStream(sampleSpec, output, clock, deadline);
         status != Status::Played)
         return status;
 
