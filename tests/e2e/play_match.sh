@@ -84,30 +84,7 @@ back=$(mean_at "$shots/dealt.png" "${deal_button[@]:1}")
 first=$(mean_at "$shots/dealt.png" ${computer_cards[0]})
 near "$first" "$back" 0.03 || fail "the computer's first card is not face down ($first vs $back)"
 
-mapfile -t lengths < <(python3 "$here/count_bursts.py" "$work/deal.wav")
-# Each sound must come out whole: as long as the same file measures by itself (a resampling
-# server may add a window). The computer's follow ends the recording; when it comes straight
-# after the last card sound, the two are heard as one.
-wav_dir=$(dirname "$program")/wav
-card_length=$(python3 "$here/count_bursts.py" "$wav_dir/card.wav" | head -n1)
-follow_length=$(python3 "$here/count_bursts.py" "$wav_dir/gen.wav" | head -n1)
-echo "   sounds during the deal (s): ${lengths[*]} (card.wav $card_length s, gen.wav $follow_length s)"
-[ "${#lengths[@]}" -ge 2 ] || fail "expected the card sounds and the follow, heard ${#lengths[@]}"
-card_sounds=0
-for length in "${lengths[@]:0:${#lengths[@]}-1}"; do
-    card_sounds=$((card_sounds + 1))
-    compare_gt 0.2 "$length" || fail "a sound of $length s among the card sounds"
-    compare_gt "$length" "$card_length - 0.015" ||
-        fail "a card sound was cut: $length s of $card_length s"
-done
-last=${lengths[-1]}
-if compare_gt "$last" "$card_length + $follow_length - 0.015"; then
-    card_sounds=$((card_sounds + 1))
-else
-    compare_gt "$last" "$follow_length - 0.015" ||
-        fail "the computer's follow sound was cut: $last s of $follow_length s"
-fi
-[ "$card_sounds" -eq 6 ] || fail "expected 6 card sounds, heard $card_sounds"
+check_deal_sounds "$work/deal.wav" "$(dirname "$program")/wav"
 
 step "play the deal to its end"
 over=0

@@ -6,6 +6,8 @@
 # them, whatever the machine's own locale is.
 export LC_ALL=C.UTF-8
 
+desktop_lib=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
 desktop_work=$(mktemp -d /tmp/cuiling-desktop.XXXXXX)
 desktop_pids=()
 game=""
@@ -340,4 +342,32 @@ quit_through_farewell() {
     xdotool key ctrl+q
     wait_window '^翠岭对局 再见$' 10 >/dev/null
     expect_exit_0 15
+}
+
+# Checks a recording of a deal from the click on the pile to the player's turn: six card sounds,
+# each as long as card.wav of the folder $2 measures by itself (a resampling server may add a
+# window), and the computer's follow whole. The follow ends the recording; when it comes straight
+# after the last card sound, the two are heard as one.
+check_deal_sounds() {
+    local recording=$1 wav_dir=$2 lengths card_length follow_length card_sounds=0 length last
+    local bursts=$desktop_lib/../e2e/count_bursts.py
+    mapfile -t lengths < <(python3 "$bursts" "$recording")
+    card_length=$(python3 "$bursts" "$wav_dir/card.wav" | head -n1)
+    follow_length=$(python3 "$bursts" "$wav_dir/gen.wav" | head -n1)
+    echo "   sounds during the deal (s): ${lengths[*]} (card.wav $card_length s, gen.wav $follow_length s)"
+    [ "${#lengths[@]}" -ge 2 ] || fail "expected the card sounds and the follow, heard ${#lengths[@]}"
+    for length in "${lengths[@]:0:${#lengths[@]}-1}"; do
+        card_sounds=$((card_sounds + 1))
+        compare_gt 0.2 "$length" || fail "a sound of $length s among the card sounds"
+        compare_gt "$length" "$card_length - 0.015" ||
+            fail "a card sound was cut: $length s of $card_length s"
+    done
+    last=${lengths[-1]}
+    if compare_gt "$last" "$card_length + $follow_length - 0.015"; then
+        card_sounds=$((card_sounds + 1))
+    else
+        compare_gt "$last" "$follow_length - 0.015" ||
+            fail "the computer's follow sound was cut: $last s of $follow_length s"
+    fi
+    [ "$card_sounds" -eq 6 ] || fail "expected 6 card sounds, heard $card_sounds"
 }

@@ -40,14 +40,8 @@ deal_to_player
 sleep 0.3
 kill -INT "$recorder"
 wait "$recorder" 2>/dev/null || true
-mapfile -t lengths < <(python3 "$here/../e2e/count_bursts.py" "$desktop_work/deal.wav")
-echo "   sounds during the deal (s): ${lengths[*]}"
-card_sounds=0
-for length in "${lengths[@]}"; do
-    # card.wav lasts 0.13 s; the built-in stand-in for a missing file 0.5 s.
-    compare_gt 0.2 "$length" && card_sounds=$((card_sounds + 1))
-done
-[ "$card_sounds" -eq 6 ] || fail "expected 6 card sounds from $data/wav, heard $card_sounds"
+# Sounds as long as the installed card.wav (not the built-in stand-in) show it was found.
+check_deal_sounds "$desktop_work/deal.wav" "$data/wav"
 
 step "F1 opens the installed guide"
 xdotool windowfocus --sync "$table"
