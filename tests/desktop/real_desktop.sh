@@ -163,6 +163,10 @@ help-fallback)
             awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { print x "+" $4 }')" \
             +repage -format '%[fx:standard_deviation]' info: >"$work/spread"
         compare_gt "$(cat "$work/spread")" 0.05 || fail "the guide window shows no text"
+        # Esc closes it, as a reading window does.
+        xdotool windowfocus --sync "$guide"
+        xdotool key Escape
+        wait_for 5 eval '! visible "^翠岭对局 帮助$"' || fail "Esc did not close the guide window"
         quit_through_farewell
     done
     ;;

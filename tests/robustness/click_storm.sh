@@ -108,6 +108,11 @@ settle() {
             xdotool mousemove --window "$settings" 300 236 click 1
             settled=0
         fi
+        # The game's own guide window, where F1 found no browser to open the guide in.
+        for guide in $(find_windows --onlyvisible --name '^翠岭对局 帮助$'); do
+            xdotool windowfocus --sync "$guide" 2>/dev/null && xdotool key Escape || true
+            settled=0
+        done
         about=$(window_of '^翠岭对局 关于作者$')
         if [ -n "$about" ]; then
             xdotool mousemove --window "$about" 150 80 click --repeat 2 --delay 80 1
