@@ -9,8 +9,8 @@
 namespace cuiling {
 
 // A table that returns at once. It keeps what a player could see (labels, buttons, the raise
-// panel) and, when recording, writes every call as one line of log, e.g. "sendChip 100 0 200",
-// "Label11=跟牌", "sound wav/gen.wav", "message 提示|厉害…|exclamation".
+// panel) and, when recording, writes every call as one line of log, e.g. "sendChip 100 computer
+// 200", "Label11=跟牌", "sound wav/gen.wav", "message 提示|厉害…|exclamation".
 class FakeTablePort : public TablePort {
 public:
     bool recording = true;
