@@ -146,17 +146,26 @@ start_pipewire() {
     desktop_pids+=("$DBUS_SESSION_BUS_PID")
     pipewire >"$desktop_work/pipewire.log" 2>&1 &
     desktop_pids+=($!)
-    wireplumber >"$desktop_work/wireplumber.log" 2>&1 &
+    # Its session manager and its PulseAudio service give up at once if its socket is not there.
+    wait_for 10 test -S "$XDG_RUNTIME_DIR/pipewire-0" || fail "PipeWire did not start"
+    # No Bluetooth in a test: its monitor would also want logind, and without logind's run-time
+    # folder (a bare machine or a container) the session manager quits.
+    mkdir -p "$desktop_work/config/wireplumber/bluetooth.lua.d"
+    echo "bluez_monitor.enabled = false" \
+        >"$desktop_work/config/wireplumber/bluetooth.lua.d/80-no-bluetooth.lua"
+    XDG_CONFIG_HOME=$desktop_work/config wireplumber >"$desktop_work/wireplumber.log" 2>&1 &
     desktop_pids+=($!)
     pipewire-pulse >"$desktop_work/pipewire-pulse.log" 2>&1 &
     pulse_pid=$!
     desktop_pids+=($pulse_pid)
-    fail_logs+=("$desktop_work/pipewire.log" "$desktop_work/pipewire-pulse.log")
+    fail_logs+=("$desktop_work/pipewire.log" "$desktop_work/wireplumber.log"
+        "$desktop_work/pipewire-pulse.log")
     export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native
     wait_for 10 pactl info >/dev/null 2>&1 || fail "the sound server did not start"
     pactl load-module module-null-sink sink_name=nullsink media.class=Audio/Sink >/dev/null
-    pactl set-default-sink nullsink
     wait_for 10 eval 'pactl list short sinks | grep -q nullsink' || fail "no null sink"
+    # The session manager may not take a default yet ("Not supported") just after it starts.
+    wait_for 10 pactl set-default-sink nullsink 2>/dev/null || fail "the null sink is not the default"
 }
 
 # The sanitizer build reports the system D-Bus library's own allocations at exit.
