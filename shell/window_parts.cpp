@@ -1,5 +1,7 @@
 #include "window_parts.h"
 
+#include "table/timings.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -38,8 +40,8 @@ QPoint clampedTo(const QRect& area, QPoint topLeft) {
 }
 
 // A window manager adds its title bar above the place a window asked for, once the window is
-// mapped; then the frame's own corner is put back on the screen. Goes at the first exposure,
-// when the frame is known.
+// mapped; then the frame's own corner is put back on the screen. The frame may become known a
+// little after the first exposure, so it is looked at then and a few times during a second.
 class FrameKeeper : public QObject {
 public:
     static inline const QString name = QStringLiteral("frameKeeper");
@@ -47,22 +49,32 @@ public:
     explicit FrameKeeper(QWidget* window) : QObject(window), window_(window) {
         setObjectName(name);
         window->windowHandle()->installEventFilter(this);
+        timer_.setInterval(timings::frameCheckMs);
+        connect(&timer_, &QTimer::timeout, this, &FrameKeeper::keepOnScreen);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == window_->windowHandle() && event->type() == QEvent::Expose &&
-            window_->windowHandle()->isExposed()) {
-            const QRect area = freeArea(window_);
-            const QPoint corner = window_->frameGeometry().topLeft();
-            if (area.isValid() && clampedTo(area, corner) != corner)
-                window_->move(clampedTo(area, corner));
-            deleteLater();
+            window_->windowHandle()->isExposed() && !timer_.isActive()) {
+            keepOnScreen();
+            timer_.start();
         }
         return false;
     }
 
 private:
+    void keepOnScreen() {
+        const QRect area = freeArea(window_);
+        const QPoint corner = window_->frameGeometry().topLeft();
+        if (area.isValid() && clampedTo(area, corner) != corner)
+            window_->move(clampedTo(area, corner));
+        if (++checks_ > timings::frameChecks)
+            deleteLater();
+    }
+
     QWidget* window_;
+    QTimer timer_;
+    int checks_ = 0;
 };
 
 } // namespace

@@ -11,6 +11,9 @@ inline constexpr int frameMs = 16;            // one displayed frame during a fl
 inline constexpr int splashTickMs = 100;
 inline constexpr int farewellTickMs = 1000;
 inline constexpr int aboutTickMs = 1000;
+// After a window first shows, how often and how many times its frame is kept on the screen.
+inline constexpr int frameCheckMs = 100;
+inline constexpr int frameChecks = 10;
 
 inline constexpr int soundLatencyMs = 20; // the output buffer asked of the sound server
 inline constexpr int soundGuardMs = 1500; // longest wait past a sound's own length
