@@ -14,11 +14,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QHash>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 using namespace cuiling;
@@ -42,7 +45,8 @@ double lengthMs(const QString& path) {
     const auto clip = loadWav(path);
     if (!clip)
         return 0;
-    return 1000.0 * double(clip->pcm.size()) / double(clip->format.bytesForDuration(1000000));
+    return 1000.0 * double(clip->pcm.size()) /
+           double(clip->format.bytesPerFrame() * clip->format.sampleRate);
 }
 
 // Times every sound of a move: how long the sounds held the game and how long they are.
@@ -66,19 +70,25 @@ int main(int argc, char* argv[]) {
     SoundPlayer sound;
     SoundLedger ledger;
     QHash<QString, double> lengths;
-    const auto timed = [&](auto&& play) {
-        QElapsedTimer held;
-        held.start();
-        const SoundPlayer::Result result = play();
-        ledger.heldMs += held.nsecsElapsed() / 1e6;
-        if (!lengths.contains(result.source))
-            lengths.insert(result.source, lengthMs(result.source));
-        ledger.lengthMs += lengths.value(result.source);
+    // How long each sound holds the table: from its step's start to its end.
+    const auto timed = [&](const TableServices::Done& done) {
+        auto held = std::make_shared<QElapsedTimer>();
+        held->start();
+        return [&, held, done](const SoundPlayer::Result& result) {
+            ledger.heldMs += held->nsecsElapsed() / 1e6;
+            if (!lengths.contains(result.source))
+                lengths.insert(result.source, lengthMs(result.source));
+            ledger.lengthMs += lengths.value(result.source);
+            done();
+        };
     };
     TableServices services;
-    services.playSound = [&](const QString& path) { timed([&] { return sound.play(path); }); };
-    services.beep = [&] { timed([&] { return sound.beep(); }); };
-    services.showMessage = [](const QString&, const QString&, MessageIcon) {};
+    services.playSound = [&](const QString& path, const TableServices::Done& done) {
+        sound.play(path, timed(done));
+    };
+    services.beep = [&](const TableServices::Done& done) { sound.beep(timed(done)); };
+    services.showMessage = [](const QString&, const QString&, MessageIcon,
+                              const TableServices::Done& done) { done(); };
     services.endProgram = [] {};
     table.setServices(services);
     table.setMatch(&match);
@@ -97,8 +107,12 @@ int main(int argc, char* argv[]) {
     const auto move = [&](auto&& action, std::vector<double>& total, std::vector<double>& floor,
                           std::vector<double>& ratio) {
         ledger = {};
+        QSignalSpy over(&table, &GameFrm::scriptFinished);
         clock.start();
         action();
+        // The move is over when the table has played its script.
+        if (table.busy() && !over.wait(60000))
+            std::fprintf(stderr, "a move did not end within a minute\n");
         const double ms = clock.nsecsElapsed() / 1e6;
         const double least = ms - ledger.heldMs + ledger.lengthMs;
         total.push_back(ms);
@@ -110,17 +124,25 @@ int main(int argc, char* argv[]) {
         // Follows until the computer ends the deal, timing each of its replies.
         for (int moves = 0; moves < 6 && match.state().pot != 0; ++moves)
             move([&] { match.playerFollow(); }, replyMs, replyFloorMs, replyRatio);
-        if (match.state().pot != 0)
+        if (match.state().pot != 0) {
+            QSignalSpy over(&table, &GameFrm::scriptFinished);
             match.playerGiveUp();
+            if (table.busy())
+                over.wait(60000);
+        }
     }
 
     for (const char* name : {"card.wav", "gen.wav", "GiveUP.wav"}) {
         std::vector<double> heldMs;
         const double length = lengthMs(wav + name);
         for (int i = 0; i < 10; ++i) {
+            QEventLoop heard;
             clock.start();
-            sound.play(wav + name);
-            heldMs.push_back(clock.nsecsElapsed() / 1e6);
+            sound.play(wav + name, [&](const SoundPlayer::Result&) {
+                heldMs.push_back(clock.nsecsElapsed() / 1e6);
+                heard.quit();
+            });
+            heard.exec();
         }
         char what[64];
         std::snprintf(what, sizeof what, "%s (%.0f ms) holds the game", name, length);

@@ -6,7 +6,6 @@
 #include "rules/hand_ranking.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstddef>
 
 namespace cuiling {
@@ -23,32 +22,6 @@ const std::string youLost = "很不幸，你输了！";
 const std::string notice = "提示";
 
 } // namespace
-
-// Marks a move of the match for as long as it lives; false when another move already runs.
-class Match::Move {
-public:
-    explicit Move(Match& match) : match_(match), entered_(match.moveDepth_ == 0) {
-        if (entered_) {
-            ++match_.moveDepth_;
-            return;
-        }
-        ++match_.refusedCalls_;
-        assert(!match_.assertOnReentry_ && "the match was entered while a move was running");
-    }
-    ~Move() {
-        if (entered_) {
-            --match_.moveDepth_;
-        }
-    }
-    Move(const Move&) = delete;
-    Move& operator=(const Move&) = delete;
-
-    explicit operator bool() const { return entered_; }
-
-private:
-    Match& match_;
-    bool entered_;
-};
 
 Match::Match(TablePort& port, RandomSource& random) : port_(port), random_(random) {}
 
@@ -95,10 +68,6 @@ void Match::settleShowdown(bool playerWins, Side opener) {
 // ---- Setting up a match -------------------------------------------------------------------
 
 void Match::newMatch() {
-    const Move move(*this);
-    if (!move) {
-        return;
-    }
     state_.pot = 0;
     state_.capStake = 0;
     state_.playerScore = 0;
@@ -107,10 +76,6 @@ void Match::newMatch() {
 }
 
 void Match::applyStakeLevel(int index) {
-    const Move move(*this);
-    if (!move) {
-        return;
-    }
     if (index < 0 || index > 4) {
         return;
     }
@@ -122,10 +87,6 @@ void Match::applyStakeLevel(int index) {
 }
 
 void Match::applyDifficulty(int index) {
-    const Move move(*this);
-    if (!move) {
-        return;
-    }
     if (index < 0 || index > 2) {
         return;
     }
@@ -133,10 +94,6 @@ void Match::applyDifficulty(int index) {
 }
 
 void Match::settingsConfirmed(bool accepted) {
-    const Move move(*this);
-    if (!move) {
-        return;
-    }
     if (accepted) {
         resetDeck(cards_);
     }
@@ -145,10 +102,6 @@ void Match::settingsConfirmed(bool accepted) {
 }
 
 void Match::setPosition(const MatchState& state, const Table& cards) {
-    const Move move(*this);
-    if (!move) {
-        return;
-    }
     state_ = state;
     cards_ = cards;
 }
@@ -156,10 +109,6 @@ void Match::setPosition(const MatchState& state, const Table& cards) {
 // ---- The deal -----------------------------------------------------------------------------
 
 void Match::deal() {
-    const Move move(*this);
-    if (!move) {
-        return;
-    }
     for (int slot = 0; slot < 3; ++slot) {
         port_.clearCard(Side::Player, slot);
         port_.clearCard(Side::Computer, slot);
@@ -356,17 +305,13 @@ void Match::Giveup() {
 void Match::over() {
     port_.showMessage("厉害，我认输了！请重新开始!", notice, MessageIcon::Exclamation);
     port_.GobackInit(state_.playerScore);
-    // The table window may take this match with it: nothing may be touched after this.
+    // The table's last effect: the farewell follows it.
     port_.closeTable();
 }
 
 // ---- The player's moves -------------------------------------------------------------------
 
 void Match::playerOpen() {
-    const Move move(*this);
-    if (!move) {
-        return;
-    }
     port_.setButtonPressed(ActionButton::Image7, true);
     state_.playerScore -= state_.currentStake;
     if (state_.playerScore < 0) {
@@ -385,10 +330,6 @@ void Match::playerOpen() {
 }
 
 void Match::playerRaise() {
-    const Move move(*this);
-    if (!move) {
-        return;
-    }
     if (state_.raiseAmount + state_.currentStake < state_.capStake) {
         port_.chipVisible(state_.capStake - state_.currentStake);
         port_.setButtonVisible(ActionButton::Image7, false);
@@ -402,10 +343,6 @@ void Match::playerRaise() {
 }
 
 void Match::playerFollow() {
-    const Move move(*this);
-    if (!move) {
-        return;
-    }
     state_.playerScore -= state_.currentStake;
     // Following down to exactly 0 points ends the match too.
     if (state_.playerScore <= 0) {
@@ -426,10 +363,6 @@ void Match::playerFollow() {
 }
 
 void Match::playerGiveUp() {
-    const Move move(*this);
-    if (!move) {
-        return;
-    }
     port_.setButtonPressed(ActionButton::Image10, true);
     setLabel(TableLabel::Label5, youLost);
     state_.computerScore += state_.pot;
@@ -445,10 +378,6 @@ void Match::playerGiveUp() {
 // ---- The raise panel ----------------------------------------------------------------------
 
 void Match::addRaiseChip(int index) {
-    const Move move(*this);
-    if (!move) {
-        return;
-    }
     if (index < 0 || index > 5) {
         return;
     }
@@ -464,10 +393,6 @@ void Match::addRaiseChip(int index) {
 }
 
 void Match::confirmRaise() {
-    const Move move(*this);
-    if (!move) {
-        return;
-    }
     const std::int32_t previousStake = state_.currentStake;
     const std::int32_t newStake = state_.currentStake + state_.raiseAmount;
     state_.currentStake = newStake;
@@ -496,10 +421,6 @@ void Match::confirmRaise() {
 }
 
 void Match::cancelRaise() {
-    const Move move(*this);
-    if (!move) {
-        return;
-    }
     port_.clearRaisePile();
     port_.chipVisible(0);
     setLabel(TableLabel::Label1, "");

@@ -11,8 +11,8 @@ namespace cuiling {
 class RandomSource;
 
 // One match between the player and the computer. The table window's events call the player's
-// operations; the computer's moves run nested inside them. Everything seen or heard goes
-// through the port.
+// operations; each decides at once, the computer's reply included, and returns. Everything seen
+// or heard goes through the port, in the order the player is to see and hear it.
 class Match {
 public:
     Match(TablePort& port, RandomSource& random);
@@ -45,14 +45,6 @@ public:
     void confirmRaise();          // click on Command1
     void cancelRaise();           // click on Command2
 
-    // A move is one of the operations above from its call to its return, the computer's reply
-    // included. The match is never entered twice at once: a call made while a move runs is
-    // refused (and fails a debug assertion, unless a test switches that off to watch the
-    // refusal itself).
-    bool moveRunning() const { return moveDepth_ > 0; }
-    int refusedCalls() const { return refusedCalls_; }
-    void setAssertOnReentry(bool on) { assertOnReentry_ = on; }
-
     // The turn hand-over and the computer's moves; they run inside the player's moves.
     void nextTurn();
     void computerOpening();
@@ -64,8 +56,6 @@ public:
     void over();
 
 private:
-    class Move;
-
     std::string soundPath(const char* fileName) const;
     void setLabel(TableLabel label, const std::string& text);
     void showStakeWithUnit();
@@ -79,9 +69,6 @@ private:
     MatchState state_;
     Table cards_;
     std::string soundFolder_;
-    int moveDepth_ = 0;
-    int refusedCalls_ = 0;
-    bool assertOnReentry_ = true;
 };
 
 } // namespace cuiling

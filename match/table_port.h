@@ -23,9 +23,11 @@ struct DealtFaces {
     std::array<int, 3> computer{};
 };
 
-// Everything the match shows, plays or asks the player goes through this port. Every call
-// returns only when its effect is over: the card has landed, the sound has ended, the message
-// has been dismissed. The table window implements it; tests use a recording fake.
+// Everything the match shows, plays or asks the player goes through this port. The calls of one
+// action are its script: the table plays them in the order they were made, each effect over
+// before the next begins (the card has landed, the sound has ended, the message has been
+// dismissed), while the call itself may return at once. The table window implements it; tests
+// use a recording fake.
 class TablePort {
 public:
     virtual ~TablePort() = default;

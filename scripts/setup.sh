@@ -11,7 +11,7 @@ cd "$root"
 # Every system package the game, its build and its tests need, in one place.
 packages=(
     # build
-    build-essential cmake qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins
+    build-essential cmake qt6-base-dev qt6-qpa-plugins
     # fonts: interface (WenQuanYi Micro Hei), Song and Kai faces for the table's labels
     fonts-wqy-microhei fonts-arphic-gbsn00lp fonts-arphic-gkai00mp
     # sound output through PulseAudio

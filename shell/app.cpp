@@ -46,9 +46,6 @@ App::App() : random_(clockSeed()), guide_(std::make_unique<Guide>()) {
 }
 
 App::~App() {
-    // The match and the table live until every move has returned: the program ends only from
-    // the outermost event loop, and the table puts off its own deletion until its move is over.
-    Q_ASSERT(!table_ || !table_->moveRunning());
     ending_ = true;
     delete settings_.data();
     delete splash_.data();
@@ -75,26 +72,30 @@ void App::splashClosed() {
     table_->setMatch(match_.get());
 
     TableServices services;
-    services.playSound = [this](const QString& path) { sound_.play(path); };
-    services.beep = [this] { sound_.beep(); };
-    services.showMessage = [this](const QString& text, const QString& title, MessageIcon icon) {
-        showMessageBox(table_, text, title, icon);
+    services.playSound = [this](const QString& path, const TableServices::Done& done) {
+        sound_.play(path, [done](const SoundPlayer::Result&) { done(); });
+    };
+    services.beep = [this](const TableServices::Done& done) {
+        sound_.beep([done](const SoundPlayer::Result&) { done(); });
+    };
+    services.showMessage = [this](const QString& text, const QString& title, MessageIcon icon,
+                                  const TableServices::Done& done) {
+        showMessageBox(table_, text, title, icon, done);
     };
     services.endProgram = [this] { endProgram(); };
     table_->setServices(std::move(services));
 
     connect(table_, &GameFrm::closed, this, &App::tableClosed);
-    const auto action = [this](const char* name) {
-        return table_->findChild<QAction*>(QString::fromLatin1(name));
+    // Menu items, by mouse, shortcut or screen reader, wait for a move like any other input.
+    const auto onItem = [this](const char* name, void (App::*run)()) {
+        if (auto* item = table_->findChild<QAction*>(QString::fromLatin1(name)))
+            connect(item, &QAction::triggered, this,
+                    [this, run] { table_->whenIdle([this, run] { (this->*run)(); }); });
     };
-    if (QAction* item = action("Mud_GStart"))
-        connect(item, &QAction::triggered, this, &App::startMatch);
-    if (QAction* item = action("Mud_GEnd"))
-        connect(item, &QAction::triggered, table_, &QWidget::close);
-    if (QAction* item = action("Mud_Chelp"))
-        connect(item, &QAction::triggered, this, &App::openHelp);
-    if (QAction* item = action("Mud_about"))
-        connect(item, &QAction::triggered, this, &App::showAbout);
+    onItem("Mud_GStart", &App::startMatch);
+    onItem("Mud_GEnd", &App::quit);
+    onItem("Mud_Chelp", &App::openHelp);
+    onItem("Mud_about", &App::showAbout);
 
     showCentred(table_);
 }
@@ -115,11 +116,10 @@ void App::startMatch() {
     table_->setDealEnabled(false);
     match_->newMatch();
     if (!settings_) {
-        settings_ = new SetFrm(*match_, *table_,
-                               [this](const QString& text, const QString& title, MessageIcon icon) {
-                                   showMessageBox(settings_, text, title, icon);
-                                   takeFocus(settings_);
-                               });
+        settings_ = new SetFrm(
+            *match_, *table_, [this](const QString& text, const QString& title, MessageIcon icon) {
+                showMessageBox(settings_, text, title, icon, [this] { takeFocus(settings_); });
+            });
         connect(settings_, &SetFrm::closed, this, &App::settingsClosed);
     }
     keepAbove(settings_, table_);
@@ -136,6 +136,11 @@ void App::settingsClosed() {
         return;
     table_->show();
     table_->activateWindow();
+}
+
+void App::quit() {
+    if (!ending_ && table_)
+        table_->close();
 }
 
 void App::openHelp() {

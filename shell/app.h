@@ -33,6 +33,7 @@ private:
     void splashClosed();
     void tableClosed();
     void startMatch();
+    void quit();
     void settingsClosed();
     void openHelp();
     void showAbout();

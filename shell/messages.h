@@ -10,14 +10,17 @@ class QWidget;
 
 namespace cuiling {
 
-// How every window asks the player something: text, title, icon, OK only. Tests pass a recorder.
+// How every window tells the player something: text, title, icon, OK only. Tests pass a
+// recorder.
 using MessageFunction =
     std::function<void(const QString& text, const QString& title, MessageIcon icon)>;
 
 // The application's title, shown by the name message in its title bar.
 QString applicationTitle();
 
-// A modal box with an OK button only; returns when it has been dismissed.
-void showMessageBox(QWidget* parent, const QString& text, const QString& title, MessageIcon icon);
+// Opens a modal box with an OK button only and returns at once; dismissed is called when the
+// player has answered it (not if the box goes with its parent first).
+void showMessageBox(QWidget* parent, const QString& text, const QString& title, MessageIcon icon,
+                    std::function<void()> dismissed = {});
 
 } // namespace cuiling

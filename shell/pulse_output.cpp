@@ -1,16 +1,15 @@
 #include "pulse_output.h"
 
 #include "table/timings.h"
+#include "wav_clip.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QTimer>
 
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
-#include <functional>
 
 namespace cuiling {
 
@@ -28,33 +27,24 @@ private:
     pa_threaded_mainloop* loop_;
 };
 
-bool toSpec(const QAudioFormat& format, pa_sample_spec& sampleSpec) {
-    switch (format.sampleFormat()) {
-    case QAudioFormat::UInt8:
-        sampleSpec.format = PA_SAMPLE_U8;
-        break;
-    case QAudioFormat::Int16:
-        sampleSpec.format = PA_SAMPLE_S16LE;
-        break;
-    default:
-        return false;
-    }
-    sampleSpec.rate = uint32_t(format.sampleRate());
-    sampleSpec.channels = uint8_t(format.channelCount());
+bool toSpec(const PcmFormat& format, pa_sample_spec& sampleSpec) {
+    sampleSpec.format = format.sample == PcmFormat::Sample::UInt8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
+    sampleSpec.rate = uint32_t(std::max(format.sampleRate, 0));
+    sampleSpec.channels = uint8_t(std::clamp(format.channels, 0, 255));
     return pa_sample_spec_valid(&sampleSpec) != 0;
 }
 
 } // namespace
 
 struct PulseOutput::Impl {
-    // Everything below the loop is shared with the server thread and read or written only
-    // under its lock.
+    // What the game's thread waits for while a sound is under way.
+    enum class Phase { Idle, Connecting, Opening, Playing, Tail };
+
+    // Shared with the server thread: read and written only under the loop's lock.
     pa_threaded_mainloop* loop = nullptr;
     pa_context* context = nullptr;
     pa_stream* stream = nullptr;
     pa_sample_spec streamSpec{};
-    QString streamOutput;
-
     // The sound being played: what the server has yet to be given, and how far it got.
     QByteArray pending;
     qsizetype offset = 0;
@@ -66,12 +56,26 @@ struct PulseOutput::Impl {
     bool timed = false;
     bool refused = false;
     pa_usec_t outputLatencyUs = 0;
+
+    // The game's thread only. The server thread reaches it through queued calls on `home`.
+    QObject home;
+    QTimer guard; // the longest a sound may take
+    QTimer tail;  // the output's own delay, once the last samples have left the server
+    Phase phase = Phase::Idle;
+    Done done; // the sound under way
+    QByteArray sound;
+    pa_sample_spec wanted{};
     // The last sound outlasted its guard on a live server and was left to finish.
     bool late = false;
+    // After a stall the game stays silent until this runs out, rather than wait on every sound.
+    QDeadlineTimer resting{0};
 
-    // The server thread wakes the waiting event loop through this object of the game's thread.
-    QObject waker;
-    QEventLoop* waiting = nullptr;
+    Impl() {
+        guard.setSingleShot(true);
+        tail.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, &home, [this] { guardRanOut(); });
+        QObject::connect(&tail, &QTimer::timeout, &home, [this] { tailOver(); });
+    }
 
     ~Impl() {
         if (!loop)
@@ -84,15 +88,42 @@ struct PulseOutput::Impl {
         pa_threaded_mainloop_free(loop);
     }
 
-    // Called on the server thread: let the game's thread look again at what changed.
+    bool startLoop() {
+        if (loop)
+            return true;
+        loop = pa_threaded_mainloop_new();
+        if (!loop)
+            return false;
+        if (pa_threaded_mainloop_start(loop) < 0) {
+            pa_threaded_mainloop_free(loop);
+            loop = nullptr;
+            return false;
+        }
+        return true;
+    }
+
+    // Reports the end of a sound from the event loop.
+    void report(Done finished, Status status) {
+        if (finished)
+            QMetaObject::invokeMethod(
+                &home, [finished = std::move(finished), status] { finished(status); },
+                Qt::QueuedConnection);
+    }
+
+    void finish(Status status) {
+        phase = Phase::Idle;
+        guard.stop();
+        tail.stop();
+        sound.clear();
+        report(std::exchange(done, {}), status);
+    }
+
+    // ---- the server thread: called with the lock held ------------------------------------
+
+    // Lets the game's thread look again at what changed.
     void wake() {
         QMetaObject::invokeMethod(
-            &waker,
-            [this] {
-                if (waiting)
-                    waiting->quit();
-            },
-            Qt::QueuedConnection);
+            &home, [this] { advance(); }, Qt::QueuedConnection);
     }
 
     static void onContextState(pa_context*, void* self) { static_cast<Impl*>(self)->wake(); }
@@ -179,7 +210,21 @@ struct PulseOutput::Impl {
         d->wake();
     }
 
+    // ---- the game's thread: under the lock ------------------------------------------------
+
     bool heard() const { return drainIssued && drainsAnswered == drainsAsked && timed; }
+
+    bool alive() const {
+        return !refused && stream && pa_stream_get_state(stream) == PA_STREAM_READY && context &&
+               pa_context_get_state(context) == PA_CONTEXT_READY;
+    }
+
+    // A kept stream neither runs the output nor wakes anyone between sounds.
+    void cork() {
+        if (stream)
+            if (pa_operation* op = pa_stream_cork(stream, 1, nullptr, nullptr))
+                pa_operation_unref(op);
+    }
 
     void closeStream() {
         if (!stream)
@@ -195,6 +240,7 @@ struct PulseOutput::Impl {
 
     void closeConnection() {
         closeStream();
+        late = false;
         if (!context)
             return;
         pa_context_set_state_callback(context, nullptr, nullptr);
@@ -203,48 +249,9 @@ struct PulseOutput::Impl {
         context = nullptr;
     }
 
-    // Runs the nested loop until the condition holds (checked under the lock) or the deadline
-    // passes; the player's input waits meanwhile.
-    bool waitFor(const std::function<bool()>& done, const QElapsedTimer& clock, qint64 deadline) {
-        QEventLoop nested;
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, &nested, &QEventLoop::quit);
-        for (;;) {
-            {
-                Locked lock(loop);
-                if (done())
-                    return true;
-            }
-            const qint64 left = deadline - clock.elapsed();
-            if (left <= 0)
-                return false;
-            guard.start(int(left));
-            waiting = &nested;
-            nested.exec(QEventLoop::ExcludeUserInputEvents);
-            waiting = nullptr;
-        }
-    }
-
-    // Waits for a plain span of time in the nested loop.
-    static void pause(qint64 ms) {
-        if (ms <= 0)
-            return;
-        QEventLoop nested;
-        QTimer::singleShot(int(ms), &nested, &QEventLoop::quit);
-        nested.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-
-    Status connect(const QElapsedTimer& clock, qint64 deadline);
-    Status openStream(const pa_sample_spec& sampleSpec, const QString& output,
-                      const QElapsedTimer& clock, qint64 deadline);
-};
-
-PulseOutput::Status PulseOutput::Impl::connect(const QElapsedTimer& clock, qint64 deadline) {
-    {
-        Locked lock(loop);
+    void connect() {
         if (context && pa_context_get_state(context) == PA_CONTEXT_READY)
-            return Status::Played;
+            return openStream();
         closeConnection();
         pa_proplist* props = pa_proplist_new();
         pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, "翠岭对局");
@@ -252,167 +259,165 @@ PulseOutput::Status PulseOutput::Impl::connect(const QElapsedTimer& clock, qint6
         context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop), nullptr, props);
         pa_proplist_free(props);
         if (!context)
-            return Status::NoServer;
+            return finish(Status::NoServer);
         pa_context_set_state_callback(context, &Impl::onContextState, this);
         // A game has no business starting a sound server of its own.
         if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
             closeConnection();
-            return Status::NoServer;
+            return finish(Status::NoServer);
         }
+        phase = Phase::Connecting;
     }
-    const bool settled = waitFor(
-        [this] {
-            return PA_CONTEXT_IS_GOOD(pa_context_get_state(context)) == 0 ||
-                   pa_context_get_state(context) == PA_CONTEXT_READY;
-        },
-        clock, deadline);
-    Locked lock(loop);
-    if (settled && pa_context_get_state(context) == PA_CONTEXT_READY)
-        return Status::Played;
-    // Refused or unreachable is no server; one that accepts and then never answers is stalled.
-    const Status status = settled ? Status::NoServer : Status::Failed;
-    closeConnection();
-    return status;
-}
 
-PulseOutput::Status PulseOutput::Impl::openStream(const pa_sample_spec& sampleSpec,
-                                                  const QString& output, const QElapsedTimer& clock,
-                                                  qint64 deadline) {
-    {
-        Locked lock(loop);
-        if (stream && pa_sample_spec_equal(&streamSpec, &sampleSpec) && streamOutput == output &&
+    void openStream() {
+        if (stream && pa_sample_spec_equal(&streamSpec, &wanted) &&
             pa_stream_get_state(stream) == PA_STREAM_READY)
-            return Status::Played;
+            return start();
         closeStream();
-        stream = pa_stream_new(context, "翠岭对局", &sampleSpec, nullptr);
+        stream = pa_stream_new(context, "翠岭对局", &wanted, nullptr);
         if (!stream)
-            return Status::Failed;
-        streamSpec = sampleSpec;
-        streamOutput = output;
+            return finish(Status::Failed);
+        streamSpec = wanted;
         pa_stream_set_state_callback(stream, &Impl::onStreamState, this);
         pa_stream_set_write_callback(stream, &Impl::onWritable, this);
         // A short buffer on the server keeps the output's latency, and so every wait, small.
         pa_buffer_attr attr;
         attr.maxlength = uint32_t(-1);
         attr.tlength =
-            uint32_t(pa_usec_to_bytes(timings::soundLatencyMs * PA_USEC_PER_MSEC, &sampleSpec));
+            uint32_t(pa_usec_to_bytes(timings::soundLatencyMs * PA_USEC_PER_MSEC, &wanted));
         attr.prebuf = uint32_t(-1);
         attr.minreq = uint32_t(-1);
         attr.fragsize = uint32_t(-1);
-        const QByteArray device = output.toUtf8();
         // Corked until a sound plays, so a kept stream neither runs the output nor wakes us.
         const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
-        if (pa_stream_connect_playback(stream, device.isEmpty() ? nullptr : device.constData(),
-                                       &attr, flags, nullptr, nullptr) < 0) {
+        if (pa_stream_connect_playback(stream, nullptr, &attr, flags, nullptr, nullptr) < 0) {
             closeStream();
-            return Status::Failed;
+            return finish(Status::Failed);
+        }
+        phase = Phase::Opening;
+    }
+
+    void start() {
+        drainIssued = false;
+        timed = false;
+        refused = false;
+        outputLatencyUs = 0;
+        pending = sound;
+        offset = 0;
+        // The sound goes out once the server has the stream running again: a drain asked of a
+        // stream that is still paused may never be answered.
+        pa_operation* op = pa_stream_cork(stream, 0, &Impl::onResumed, this);
+        if (!op) {
+            closeConnection();
+            return finish(Status::Failed);
+        }
+        pa_operation_unref(op);
+        phase = Phase::Playing;
+    }
+
+    // ---- the game's thread: the steps of a sound -----------------------------------------
+
+    void begin(const WavClip& clip, const pa_sample_spec& sampleSpec, Done finished) {
+        done = std::move(finished);
+        sound = clip.pcm;
+        wanted = sampleSpec;
+        guard.start(int(std::min<qint64>(clip.durationMs + timings::soundGuardMs, 60'000)));
+        Locked lock(loop);
+        // Still unplayed since the last guard: that server stalled, so start afresh.
+        if (late && !heard())
+            closeConnection();
+        late = false;
+        connect();
+    }
+
+    void advance() {
+        if (!loop)
+            return;
+        Locked lock(loop);
+        switch (phase) {
+        case Phase::Idle:
+            // A late sound has at last been played out: the stream rests until the next one.
+            if (late && heard()) {
+                cork();
+                late = false;
+            }
+            return;
+        case Phase::Connecting: {
+            const pa_context_state_t state = pa_context_get_state(context);
+            if (state == PA_CONTEXT_READY)
+                return openStream();
+            if (!PA_CONTEXT_IS_GOOD(state)) {
+                // Refused or unreachable: there is no server.
+                closeConnection();
+                return finish(Status::NoServer);
+            }
+            return;
+        }
+        case Phase::Opening: {
+            const pa_stream_state_t state = pa_stream_get_state(stream);
+            if (state == PA_STREAM_READY)
+                return start();
+            if (!PA_STREAM_IS_GOOD(state)) {
+                closeConnection();
+                return finish(Status::Failed);
+            }
+            return;
+        }
+        case Phase::Playing: {
+            if (!alive()) {
+                // Dead or broken: start afresh with the next sound.
+                closeConnection();
+                return finish(Status::Failed);
+            }
+            if (!heard())
+                return;
+            // The last samples have left the server; the output still has to sound them.
+            const auto tailMs = int((outputLatencyUs + PA_USEC_PER_MSEC - 1) / PA_USEC_PER_MSEC);
+            phase = Phase::Tail;
+            tail.start(std::clamp(tailMs, 0, std::max(guard.remainingTime(), 0)));
+            return;
+        }
+        case Phase::Tail:
+            return;
         }
     }
-    const bool settled = waitFor(
-        [this] {
-            return PA_STREAM_IS_GOOD(pa_stream_get_state(stream)) == 0 ||
-                   pa_stream_get_state(stream) == PA_STREAM_READY;
-        },
-        clock, deadline);
-    Locked lock(loop);
-    if (settled && pa_stream_get_state(stream) == PA_STREAM_READY)
-        return Status::Played;
-    closeConnection();
-    return Status::Failed;
-}
+
+    void tailOver() {
+        Locked lock(loop);
+        cork();
+        finish(Status::Played);
+    }
+
+    void guardRanOut() {
+        Locked lock(loop);
+        if (phase == Phase::Tail)
+            return tailOver();
+        if (phase == Phase::Playing && alive()) {
+            // Slow, not dead (an output waking up, or a server that stopped answering): the
+            // sound is left to finish rather than cut, and the stream rests once it has.
+            late = true;
+        } else {
+            closeConnection();
+        }
+        resting = QDeadlineTimer(timings::soundRestAfterStallMs);
+        finish(Status::Failed);
+    }
+};
 
 PulseOutput::PulseOutput() : d_(std::make_unique<Impl>()) {}
 
 PulseOutput::~PulseOutput() = default;
 
-PulseOutput::Status PulseOutput::play(const QAudioFormat& format, const QByteArray& pcm,
-                                      qint64 durationMs, const QString& output) {
+void PulseOutput::play(const WavClip& clip, Done done) {
+    Impl& d = *d_;
     pa_sample_spec sampleSpec{};
-    if (!toSpec(format, sampleSpec) || pcm.isEmpty())
-        return Status::Failed;
-    QElapsedTimer clock;
-    clock.start();
-    // However the server behaves, the game goes on once the sound could have been heard twice
-    // over and then some.
-    const qint64 deadline = durationMs + timings::soundGuardMs;
-
+    if (d.phase != Impl::Phase::Idle || !toSpec(clip.format, sampleSpec) || clip.pcm.isEmpty() ||
+        !d.resting.hasExpired())
+        return d.report(std::move(done), Status::Failed);
     // The server thread starts with the first sound, so a game that never sounds never opens it.
-    if (!d_->loop) {
-        d_->loop = pa_threaded_mainloop_new();
-        if (!d_->loop)
-            return Status::NoServer;
-        if (pa_threaded_mainloop_start(d_->loop) < 0) {
-            pa_threaded_mainloop_free(d_->loop);
-            d_->loop = nullptr;
-            return Status::NoServer;
-        }
-    }
-    if (d_->late) {
-        // Still unplayed since the last guard: the server has stalled, so start afresh.
-        Locked lock(d_->loop);
-        if (d_->drainsAnswered != d_->drainsAsked)
-            d_->closeConnection();
-        d_->late = false;
-    }
-    if (const Status status = d_->connect(clock, deadline); status != Status::Played)
-        return status;
-    if (const Status status = d_->openStream(sampleSpec, output, clock, deadline);
-        status != Status::Played)
-        return status;
-
-    {
-        Locked lock(d_->loop);
-        d_->drainIssued = false;
-        d_->timed = false;
-        d_->refused = false;
-        d_->outputLatencyUs = 0;
-        d_->pending = pcm;
-        d_->offset = 0;
-        // The sound goes out once the server has the stream running again: a drain asked of a
-        // stream that is still paused may never be answered.
-        pa_operation* op = pa_stream_cork(d_->stream, 0, &Impl::onResumed, d_.get());
-        if (!op) {
-            d_->closeConnection();
-            return Status::Failed;
-        }
-        pa_operation_unref(op);
-    }
-
-    Impl* d = d_.get();
-    const bool heard = d->waitFor(
-        [d] {
-            return d->heard() || d->refused || !d->stream ||
-                   pa_stream_get_state(d->stream) != PA_STREAM_READY;
-        },
-        clock, deadline);
-    qint64 tailMs = 0;
-    {
-        Locked lock(d->loop);
-        const bool alive = !d->refused && d->stream &&
-                           pa_stream_get_state(d->stream) == PA_STREAM_READY &&
-                           pa_context_get_state(d->context) == PA_CONTEXT_READY;
-        if (!alive) {
-            // Dead or broken: start afresh with the next sound.
-            d->closeConnection();
-            return Status::Failed;
-        }
-        if (!heard) {
-            // Slow, not dead (an idle output waking up): the game goes on and the sound is
-            // left to finish rather than cut.
-            d->late = true;
-            return Status::Failed;
-        }
-        tailMs = qint64((d->outputLatencyUs + PA_USEC_PER_MSEC - 1) / PA_USEC_PER_MSEC);
-    }
-    // The last samples have left the server; the output still has to sound them.
-    Impl::pause(std::min(tailMs, deadline - clock.elapsed()));
-    {
-        Locked lock(d->loop);
-        if (d->stream)
-            if (pa_operation* op = pa_stream_cork(d->stream, 1, nullptr, nullptr))
-                pa_operation_unref(op);
-    }
-    return Status::Played;
+    if (!d.startLoop())
+        return d.report(std::move(done), Status::NoServer);
+    d.begin(clip, sampleSpec, std::move(done));
 }
 
 } // namespace cuiling

@@ -1,13 +1,15 @@
 #include "sound_player.h"
 
+#include "pulse_output.h"
+
 namespace cuiling {
 
-SoundPlayer::SoundPlayer(QString defaultSound, QString beepSound)
-    : defaultSound_(std::move(defaultSound)), beepSound_(std::move(beepSound)) {}
+SoundPlayer::SoundPlayer(QString defaultSound, QString beepSound,
+                         std::unique_ptr<SoundOutput> output)
+    : defaultSound_(std::move(defaultSound)), beepSound_(std::move(beepSound)),
+      output_(output ? std::move(output) : std::make_unique<PulseOutput>()) {}
 
-void SoundPlayer::setDeviceProvider(DeviceProvider provider) {
-    deviceProvider_ = std::move(provider);
-}
+SoundPlayer::~SoundPlayer() = default;
 
 std::shared_ptr<const WavClip> SoundPlayer::clip(const QString& path) {
     if (const auto cached = cache_.constFind(path); cached != cache_.constEnd())
@@ -21,44 +23,57 @@ std::shared_ptr<const WavClip> SoundPlayer::clip(const QString& path) {
     return shared;
 }
 
-SoundPlayer::Result SoundPlayer::play(const QString& path) {
-    Result result{path, Outcome::Unplayable};
-    auto chosen = clip(path);
-    if (!chosen) {
-        result.source = defaultSound_;
-        chosen = clip(defaultSound_);
+void SoundPlayer::play(const QString& path, Done done) {
+    Request request{clip(path), {path, Outcome::Unplayable}, std::move(done)};
+    if (!request.clip) {
+        request.result.source = defaultSound_;
+        request.clip = clip(defaultSound_);
     }
-    if (!chosen)
-        return result;
-    result.outcome = playClip(*chosen);
-    return result;
+    enqueue(std::move(request));
 }
 
-SoundPlayer::Result SoundPlayer::beep() {
-    Result result{beepSound_, Outcome::Unplayable};
-    if (const auto chosen = clip(beepSound_))
-        result.outcome = playClip(*chosen);
-    return result;
+void SoundPlayer::beep(Done done) {
+    enqueue({clip(beepSound_), {beepSound_, Outcome::Unplayable}, std::move(done)});
 }
 
-SoundPlayer::Outcome SoundPlayer::playClip(const WavClip& clip) {
-    // The output is looked up only now, so a game that never sounds never opens it.
-    QString output;
-    if (deviceProvider_) {
-        const QAudioDevice device = deviceProvider_();
-        if (device.isNull())
-            return Outcome::NoDevice;
-        output = QString::fromUtf8(device.id());
+void SoundPlayer::enqueue(Request request) {
+    queue_.push_back(std::move(request));
+    if (!playing_)
+        playNext();
+}
+
+void SoundPlayer::playNext() {
+    while (!playing_ && !queue_.empty()) {
+        Request request = std::move(queue_.front());
+        queue_.pop_front();
+        if (!request.clip) {
+            // Nothing to hear: over at once, and the next sound may begin.
+            if (request.done)
+                request.done(request.result);
+            continue;
+        }
+        playing_ = true;
+        const std::shared_ptr<const WavClip> clip = request.clip;
+        // The output answers from the event loop, so this player is never re-entered here.
+        output_->play(*clip, [this, request = std::move(request)](SoundOutput::Status status) {
+            Result result = request.result;
+            switch (status) {
+            case SoundOutput::Status::Played:
+                result.outcome = Outcome::Played;
+                break;
+            case SoundOutput::Status::NoServer:
+                result.outcome = Outcome::NoDevice;
+                break;
+            case SoundOutput::Status::Failed:
+                result.outcome = Outcome::DeviceError;
+                break;
+            }
+            playing_ = false;
+            if (request.done)
+                request.done(result);
+            playNext();
+        });
     }
-    switch (output_.play(clip.format, clip.pcm, clip.durationMs, output)) {
-    case PulseOutput::Status::Played:
-        return Outcome::Played;
-    case PulseOutput::Status::NoServer:
-        return Outcome::NoDevice;
-    case PulseOutput::Status::Failed:
-        break;
-    }
-    return Outcome::DeviceError;
 }
 
 } // namespace cuiling

@@ -1,54 +1,63 @@
 #pragma once
 
-#include "pulse_output.h"
+#include "sound_output.h"
 #include "wav_clip.h"
 
-#include <QAudioDevice>
 #include <QHash>
 #include <QString>
 
+#include <deque>
 #include <functional>
 #include <memory>
 
 namespace cuiling {
 
-// Plays WAV files to their end on the calling thread. The wait is a nested event loop that
-// keeps the windows painted but holds back the player's input until the sound is over; it
-// lasts as long as the sound and the output's own latency.
+// Plays WAV files to their end, one after another. Each sound reports when it is over, from the
+// event loop: when it has been heard, or at once when there is nothing to hear.
 class SoundPlayer {
 public:
     enum class Outcome {
         Played,      // the sound ran to its end
-        NoDevice,    // there is no audio output; returned at once
+        NoDevice,    // there is no sound server
         Unplayable,  // neither the file nor the fallback could be played
-        DeviceError, // the device refused the sound or failed while playing
+        DeviceError, // the server refused the sound, failed while playing, or is resting
     };
     struct Result {
         QString source; // the file that was chosen, after any fallback
         Outcome outcome = Outcome::Unplayable;
     };
-    using DeviceProvider = std::function<QAudioDevice()>;
+    using Done = std::function<void(const Result&)>;
 
+    // Without an output, sounds go to the sound server.
     explicit SoundPlayer(QString defaultSound = QStringLiteral(":/sounds/default.wav"),
-                         QString beepSound = QStringLiteral(":/sounds/beep.wav"));
+                         QString beepSound = QStringLiteral(":/sounds/beep.wav"),
+                         std::unique_ptr<SoundOutput> output = nullptr);
+    ~SoundPlayer();
+    SoundPlayer(const SoundPlayer&) = delete;
+    SoundPlayer& operator=(const SoundPlayer&) = delete;
 
-    // The audio output to use, asked for at each sound; a null device means there is none.
-    // Without a provider, the sound server's default output is used.
-    void setDeviceProvider(DeviceProvider provider);
-
-    // A file that cannot be played is replaced by the default sound.
-    Result play(const QString& path);
-    Result beep();
+    // A file that cannot be played is replaced by the default sound. A sound asked for while
+    // another plays follows it.
+    void play(const QString& path, Done done = {});
+    void beep(Done done = {});
 
 private:
+    struct Request {
+        std::shared_ptr<const WavClip> clip;
+        Result result;
+        Done done;
+    };
+
     std::shared_ptr<const WavClip> clip(const QString& path);
-    Outcome playClip(const WavClip& clip);
+    void enqueue(Request request);
+    void playNext();
 
     QString defaultSound_;
     QString beepSound_;
-    DeviceProvider deviceProvider_;
-    PulseOutput output_;
+    std::unique_ptr<SoundOutput> output_;
     QHash<QString, std::shared_ptr<const WavClip>> cache_;
+    std::deque<Request> queue_;
+    bool playing_ = false;
 };
 
 } // namespace cuiling

@@ -85,10 +85,10 @@ std::optional<WavClip> parseWav(const QByteArray& bytes) {
             if (kept == 0)
                 return std::nullopt;
             WavClip clip;
-            clip.format.setSampleRate(format->sampleRate);
-            clip.format.setChannelCount(format->channels);
-            clip.format.setSampleFormat(format->bitsPerSample == 8 ? QAudioFormat::UInt8
-                                                                   : QAudioFormat::Int16);
+            clip.format.sampleRate = format->sampleRate;
+            clip.format.channels = format->channels;
+            clip.format.sample =
+                format->bitsPerSample == 8 ? PcmFormat::Sample::UInt8 : PcmFormat::Sample::Int16;
             clip.pcm = bytes.mid(body, kept * format->blockAlign);
             clip.durationMs = clip.pcm.size() * 1000 / bytesPerSecond;
             return clip;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QAudioFormat>
 #include <QByteArray>
 #include <QString>
 
@@ -8,9 +7,20 @@
 
 namespace cuiling {
 
-// The samples of a WAV file, ready for the audio device.
+// How a sound's samples lie in memory: little-endian, channels interleaved.
+struct PcmFormat {
+    enum class Sample { UInt8, Int16 };
+    Sample sample = Sample::Int16;
+    int sampleRate = 0;
+    int channels = 0;
+
+    int bytesPerFrame() const { return channels * (sample == Sample::UInt8 ? 1 : 2); }
+    bool operator==(const PcmFormat&) const = default;
+};
+
+// The samples of a WAV file, ready for the sound server.
 struct WavClip {
-    QAudioFormat format;
+    PcmFormat format;
     QByteArray pcm;
     qint64 durationMs = 0;
 };

@@ -1,11 +1,5 @@
 #include "table/flight.h"
 
-#include "table/timings.h"
-
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 namespace cuiling {
@@ -18,39 +12,14 @@ Twips twipsOf(const QWidget* widget) {
     return {widget->x() * twipsPerPixel, widget->y() * twipsPerPixel};
 }
 
-bool fly(QWidget* widget, const FlightPath& path, int durationMs) {
-    if (path.steps == 0)
-        return true;
-    if (durationMs <= 0) {
-        placeAt(widget, path.end);
-        return true;
-    }
+Flight::Flight(QWidget* widget, const FlightPath& path, int durationMs)
+    : QAbstractAnimation(widget), widget_(widget), path_(path), durationMs_(durationMs) {}
 
-    QPointer<QWidget> guard(widget);
-    QEventLoop loop;
-    QTimer frame;
-    frame.setTimerType(Qt::PreciseTimer);
-    frame.setInterval(timings::frameMs);
-    QElapsedTimer clock;
-    QObject::connect(&frame, &QTimer::timeout, &loop, [&] {
-        if (!guard) {
-            loop.quit();
-            return;
-        }
-        const qint64 elapsed = clock.elapsed();
-        const int step = elapsed >= durationMs
-                             ? path.steps
-                             : static_cast<int>(path.steps * elapsed / durationMs);
-        placeAt(widget, path.at(step));
-        if (step == path.steps)
-            loop.quit();
-    });
-    // A timer of the application may delete the window while the flight waits for a frame.
-    QObject::connect(widget, &QObject::destroyed, &loop, &QEventLoop::quit);
-    clock.start();
-    frame.start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return !guard.isNull();
+void Flight::updateCurrentTime(int currentTime) {
+    const int step = currentTime >= durationMs_
+                         ? path_.steps
+                         : static_cast<int>(qint64(path_.steps) * currentTime / durationMs_);
+    placeAt(widget_, path_.at(step));
 }
 
 } // namespace cuiling

@@ -2,16 +2,30 @@
 
 #include "table/flight_path.h"
 
+#include <QAbstractAnimation>
+
 class QWidget;
 
 namespace cuiling {
 
-// Moves a widget along a path in durationMs, one position per displayed frame: at each frame it
-// stands at the step that the elapsed share of the time has reached. It blocks in a nested event
-// loop that keeps painting but holds user input back until the flight is over. A duration of 0
-// or less puts the widget on the last step at once. Returns false when the widget was destroyed
-// during the flight.
-bool fly(QWidget* widget, const FlightPath& path, int durationMs);
+// A widget moving along a path in a given time: at each displayed frame it stands at the step
+// that the elapsed share of the time has reached, and at the end on the path's last step.
+class Flight : public QAbstractAnimation {
+    Q_OBJECT
+public:
+    // Made as a child of the widget, so the flight goes with it.
+    Flight(QWidget* widget, const FlightPath& path, int durationMs);
+
+    int duration() const override { return durationMs_; }
+
+protected:
+    void updateCurrentTime(int currentTime) override;
+
+private:
+    QWidget* widget_;
+    FlightPath path_;
+    int durationMs_;
+};
 
 // Puts a widget on a twip position of its parent.
 void placeAt(QWidget* widget, Twips position);

@@ -3,7 +3,7 @@
 #include "match/match_state.h"
 #include "table/flight.h"
 #include "table/image_view.h"
-#include "table/move_hold.h"
+#include "table/script.h"
 #include "table/table_access.h"
 #include "table/table_keys.h"
 #include "table/text_label.h"
@@ -13,10 +13,8 @@
 #include <QCoreApplication>
 #include <QLayout>
 #include <QMenuBar>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -36,9 +34,18 @@ template <typename Handler, typename... Args> void call(const Handler& handler, 
         run(std::forward<Args>(args)...);
 }
 
+// A service that ends when it says so, or at once when there is none.
+template <typename Service, typename... Args>
+void callThen(const Service& service, const Script::Done& done, Args&&... args) {
+    if (auto run = service)
+        run(std::forward<Args>(args)..., done);
+    else
+        done();
+}
+
 } // namespace
 
-GameFrm::GameFrm(QWidget* parent) : QMainWindow(parent), hold_(new MoveHold(this)) {
+GameFrm::GameFrm(QWidget* parent) : QMainWindow(parent), script_(new Script(this)) {
     installTableAccessibility();
     setObjectName(QStringLiteral("GameFrm"));
     setWindowTitle(QStringLiteral("翠岭对局"));
@@ -96,8 +103,10 @@ void GameFrm::connectEvents() {
     connect(c.actions[3], &ImageView::pressed, this,
             [this] { act(controls_.actions[3], [this] { call(events_.giveUp); }); });
     // Releasing Open, Follow or Give up takes the pressed look away; Raise has no pressed look.
+    // A release waits like any input, so it never comes before the press it ends.
     for (ImageView* button : {c.actions[0], c.actions[2], c.actions[3]})
-        connect(button, &ImageView::released, button, [button] { button->setBorderStyle(0); });
+        connect(button, &ImageView::released, this,
+                [this, button] { whenIdle([button] { button->setBorderStyle(0); }); });
     for (std::size_t i = 0; i < 6; ++i)
         connect(c.playerChips[i], &ImageView::clicked, this, [this, i](Qt::MouseButton button) {
             if (button == Qt::LeftButton)
@@ -107,21 +116,47 @@ void GameFrm::connectEvents() {
             [this] { act(controls_.confirm, [this] { call(events_.confirmRaise); }); });
     connect(c.cancel, &QPushButton::clicked, this,
             [this] { act(controls_.cancel, [this] { call(events_.cancelRaise); }); });
-    // What had to wait for the move: a close asked for meanwhile.
-    connect(hold_, &MoveHold::finished, this, [this] {
-        if (std::exchange(closePending_, false))
-            closeTable();
+    // What waited for the script is carried out from the event loop, not from inside the step
+    // that ended it.
+    connect(script_, &Script::finished, this, &GameFrm::scriptFinished);
+    connect(script_, &Script::finished, this, [this] {
+        if (waiting_.empty() || std::exchange(carryingOutScheduled_, true))
+            return;
+        QMetaObject::invokeMethod(this, &GameFrm::carryOutWaiting, Qt::QueuedConnection);
     });
 }
 
-void GameFrm::act(const QWidget* control, const std::function<void()>& run) {
-    // Input made during a move waits until it is over (the hold replays it); a screen reader's
-    // press or a button's own timer is not input, and is refused rather than enter the match a
-    // second time.
-    if (moveRunning() || !control->isVisible() || !control->isEnabled())
+void GameFrm::act(const QWidget* control, std::function<void()> run) {
+    whenIdle([control, run = std::move(run)] {
+        if (control->isVisible() && control->isEnabled())
+            run();
+    });
+}
+
+bool GameFrm::busy() const {
+    return script_->playing();
+}
+
+void GameFrm::whenIdle(std::function<void()> action) {
+    // What a waiting action asks while it is carried out is part of its turn (Quit closing
+    // the window, say), not something to queue behind the others.
+    if (busy() || (!waiting_.empty() && !inTurn_)) {
+        waiting_.push_back(std::move(action));
         return;
-    const MoveHold::Scope move(*hold_);
-    run();
+    }
+    action();
+}
+
+void GameFrm::carryOutWaiting() {
+    carryingOutScheduled_ = false;
+    // One at a time: when one starts a script, the rest wait for its end in turn.
+    while (!busy() && !waiting_.empty()) {
+        const std::function<void()> action = std::move(waiting_.front());
+        waiting_.pop_front();
+        inTurn_ = true;
+        action();
+        inTurn_ = false;
+    }
 }
 
 bool GameFrm::setFlightTimeScale(double scale) {
@@ -130,23 +165,6 @@ bool GameFrm::setFlightTimeScale(double scale) {
         return false;
     flightTimeScale_ = scale;
     return true;
-}
-
-bool GameFrm::moveRunning() const {
-    return hold_->running();
-}
-
-bool GameFrm::event(QEvent* event) {
-    // The window and everything on it stay until the move that uses them is over.
-    if (event->type() == QEvent::DeferredDelete && moveRunning()) {
-        // Deleted from the event loop once the move is over (deleteLater() only ever posts once).
-        connect(
-            hold_, &MoveHold::finished, this,
-            [this] { QTimer::singleShot(0, this, [this] { delete this; }); },
-            Qt::SingleShotConnection);
-        return true;
-    }
-    return QMainWindow::event(event);
 }
 
 void GameFrm::showEvent(QShowEvent* event) {
@@ -161,15 +179,16 @@ void GameFrm::showEvent(QShowEvent* event) {
 }
 
 void GameFrm::closeEvent(QCloseEvent* event) {
-    // The match's own close comes at the end of its move: the farewell follows the move.
-    if (moveRunning()) {
-        closePending_ = true;
-        event->ignore();
-        return;
-    }
-    QMainWindow::closeEvent(event);
-    if (event->isAccepted())
-        emit closed();
+    // The window manager's close and Quit wait like any input: a deal is seen and heard whole
+    // before the farewell.
+    event->ignore();
+    whenIdle([this] { shut(); });
+}
+
+void GameFrm::shut() {
+    waiting_.clear();
+    hide();
+    emit closed();
 }
 
 ImageView* GameFrm::cardPlace(Side side, int slot) const {
@@ -187,45 +206,54 @@ int GameFrm::flightDuration(const ImageView* source, const ImageView* target) co
     return static_cast<int>(ms * flightTimeScale_);
 }
 
-bool GameFrm::imagesMove(ImageView* source, ImageView* target) {
-    const Twips home = twipsOf(source);
-    const FlightPath path = flightPath(home, twipsOf(target));
-    QPointer<GameFrm> self(this);
-    if (!fly(source, path, flightDuration(source, target)) || !self)
-        return false;
-    placeAt(source, home);
-    return true;
+void GameFrm::imagesMove(ImageView* source, ImageView* target) {
+    script_->then([this, source, target](const Script::Done& done) {
+        const Twips home = twipsOf(source);
+        const FlightPath path = flightPath(home, twipsOf(target));
+        const int ms = flightDuration(source, target);
+        if (path.steps == 0 || ms <= 0) {
+            placeAt(source, path.at(path.steps));
+            placeAt(source, home);
+            return done();
+        }
+        auto* flight = new Flight(source, path, ms);
+        connect(flight, &QAbstractAnimation::finished, script_, [source, home, done] {
+            placeAt(source, home);
+            done();
+        });
+        flight->start(QAbstractAnimation::DeleteWhenStopped);
+    });
 }
 
 void GameFrm::clearCard(Side side, int slot) {
-    cardPlace(side, slot)->clearPicture();
+    ImageView* place = cardPlace(side, slot);
+    script_->thenRun([place] { place->clearPicture(); });
 }
 
 void GameFrm::showCardFace(Side side, int slot, int imageIndex) {
-    cardPlace(side, slot)->setPicture(pictures_.face(imageIndex));
+    ImageView* place = cardPlace(side, slot);
+    script_->thenRun([this, place, imageIndex] { place->setPicture(pictures_.face(imageIndex)); });
 }
 
 void GameFrm::showCardBack(Side side, int slot) {
-    cardPlace(side, slot)->setPicture(controls_.deal->picture());
+    ImageView* place = cardPlace(side, slot);
+    script_->thenRun([this, place] { place->setPicture(controls_.deal->picture()); });
 }
 
 void GameFrm::sendCard(const DealtFaces& faces, const std::string& soundFile) {
-    QPointer<GameFrm> self(this);
     for (std::size_t i = 0; i < 3; ++i) {
-        if (!imagesMove(controls_.deal, controls_.playerCards[i]))
-            return;
+        ImageView* player = controls_.playerCards[i];
+        ImageView* computer = controls_.computerCards[i];
+        imagesMove(controls_.deal, player);
         playSound(soundFile);
-        if (!self)
-            return;
-        controls_.playerCards[i]->setPicture(pictures_.face(faces.player[i]));
-        if (!imagesMove(controls_.deal, controls_.computerCards[i]))
-            return;
+        script_->thenRun(
+            [this, player, face = faces.player[i]] { player->setPicture(pictures_.face(face)); });
+        imagesMove(controls_.deal, computer);
         // The computer's first card lands face down; its face is never put on the table.
-        controls_.computerCards[i]->setPicture(i == 0 ? controls_.deal->picture()
-                                                      : pictures_.face(faces.computer[i]));
+        script_->thenRun([this, computer, faceDown = i == 0, face = faces.computer[i]] {
+            computer->setPicture(faceDown ? controls_.deal->picture() : pictures_.face(face));
+        });
         playSound(soundFile);
-        if (!self)
-            return;
     }
 }
 
@@ -240,35 +268,45 @@ void GameFrm::sendChip(int amount, Side side, int pot) {
     for (std::size_t i = 0; i < std::size(chipValues); ++i) {
         if (counts[i] < 1)
             continue;
-        row[i]->show();
-        if (!imagesMove(row[i], controls_.pot[i]))
-            return;
-        row[i]->hide();
-        controls_.pot[i]->setPicture(row[i]->picture());
-        controls_.potLabel->write(qs(numberText(pot)));
+        ImageView* chip = row[i];
+        ImageView* place = controls_.pot[i];
+        script_->thenRun([chip] { chip->show(); });
+        imagesMove(chip, place);
+        script_->thenRun([this, chip, place, pot] {
+            chip->hide();
+            place->setPicture(chip->picture());
+            controls_.potLabel->write(qs(numberText(pot)));
+        });
     }
 }
 
 void GameFrm::chipVisible(int room) {
-    for (std::size_t i = 0; i < std::size(chipValues); ++i)
-        controls_.playerChips[i]->setVisible(room / chipValues[i] >= 1);
+    script_->thenRun([this, room] {
+        for (std::size_t i = 0; i < std::size(chipValues); ++i)
+            controls_.playerChips[i]->setVisible(room / chipValues[i] >= 1);
+    });
 }
 
 void GameFrm::moveChipToRaisePile(int index) {
     const auto i = static_cast<std::size_t>(std::clamp(index, 0, 5));
-    if (!imagesMove(controls_.playerChips[i], controls_.raisePile[i]))
-        return;
-    controls_.raisePile[i]->setPicture(controls_.playerChips[i]->picture());
+    ImageView* chip = controls_.playerChips[i];
+    ImageView* place = controls_.raisePile[i];
+    imagesMove(chip, place);
+    script_->thenRun([chip, place] { place->setPicture(chip->picture()); });
 }
 
 void GameFrm::clearRaisePile() {
-    for (ImageView* place : controls_.raisePile)
-        place->clearPicture();
+    script_->thenRun([this] {
+        for (ImageView* place : controls_.raisePile)
+            place->clearPicture();
+    });
 }
 
 void GameFrm::setRaiseCommandsVisible(bool visible) {
-    controls_.confirm->setVisible(visible);
-    controls_.cancel->setVisible(visible);
+    script_->thenRun([this, visible] {
+        controls_.confirm->setVisible(visible);
+        controls_.cancel->setVisible(visible);
+    });
 }
 
 void GameFrm::setLabel(TableLabel label, const std::string& text) {
@@ -300,58 +338,71 @@ void GameFrm::setLabel(TableLabel label, const std::string& text) {
         break;
     }
     if (target)
-        target->write(qs(text));
+        script_->thenRun([target, text = qs(text)] { target->write(text); });
 }
 
 void GameFrm::setButtonVisible(ActionButton button, bool visible) {
-    controls_.actions[static_cast<std::size_t>(button)]->setVisible(visible);
+    ImageView* view = controls_.actions[static_cast<std::size_t>(button)];
+    script_->thenRun([view, visible] { view->setVisible(visible); });
 }
 
 void GameFrm::setButtonPressed(ActionButton button, bool pressed) {
-    controls_.actions[static_cast<std::size_t>(button)]->setBorderStyle(pressed ? 1 : 0);
+    ImageView* view = controls_.actions[static_cast<std::size_t>(button)];
+    script_->thenRun([view, pressed] { view->setBorderStyle(pressed ? 1 : 0); });
 }
 
 void GameFrm::setDealEnabled(bool enabled) {
-    controls_.deal->setEnabled(enabled);
+    script_->thenRun([this, enabled] { controls_.deal->setEnabled(enabled); });
 }
 
 void GameFrm::GobackInit(int playerScore) {
-    controls_.potLabel->write(QString());
-    controls_.deal->setEnabled(true);
-    controls_.stake->write(QString());
-    for (ImageView* place : controls_.pot)
-        place->clearPicture();
-    controls_.score->write(qs(numberText(playerScore)));
-    clear();
+    script_->thenRun([this, playerScore] {
+        controls_.potLabel->write(QString());
+        controls_.deal->setEnabled(true);
+        controls_.stake->write(QString());
+        for (ImageView* place : controls_.pot)
+            place->clearPicture();
+        controls_.score->write(qs(numberText(playerScore)));
+        hideActions();
+    });
 }
 
 void GameFrm::clear() {
+    script_->thenRun([this] { hideActions(); });
+}
+
+void GameFrm::hideActions() {
     for (ImageView* button : controls_.actions)
         button->hide();
 }
 
 void GameFrm::showMessage(const std::string& text, const std::string& title, MessageIcon icon) {
-    call(services_.showMessage, qs(text), qs(title), icon);
+    script_->then([this, text = qs(text), title = qs(title), icon](const Script::Done& done) {
+        callThen(services_.showMessage, done, text, title, icon);
+    });
 }
 
 void GameFrm::playSound(const std::string& path) {
-    call(services_.playSound, qs(path));
+    script_->then([this, path = qs(path)](const Script::Done& done) {
+        callThen(services_.playSound, done, path);
+    });
 }
 
 void GameFrm::beep() {
-    call(services_.beep);
+    script_->then([this](const Script::Done& done) { callThen(services_.beep, done); });
 }
 
 void GameFrm::closeTable() {
-    const MoveHold::Own own(*hold_);
-    close();
+    script_->thenRun([this] { shut(); });
 }
 
 void GameFrm::endProgram() {
-    if (services_.endProgram)
-        call(services_.endProgram);
-    else
-        QCoreApplication::exit(0);
+    script_->thenRun([this] {
+        if (services_.endProgram)
+            call(services_.endProgram);
+        else
+            QCoreApplication::exit(0);
+    });
 }
 
 } // namespace cuiling

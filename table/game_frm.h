@@ -8,15 +8,18 @@
 
 #include <QMainWindow>
 
+#include <deque>
+#include <functional>
+
 namespace cuiling {
 
 class ImageView;
 class Match;
-class MoveHold;
+class Script;
 
 // The table window: the round table with its cards, chips, picture buttons and labels. It
-// shows and plays everything the match asks for through the port, and passes the player's
-// clicks on to the match.
+// plays everything the match asks for through the port as a script, one effect after another,
+// and passes the player's clicks on to the match.
 class GameFrm : public QMainWindow, public TablePort {
     Q_OBJECT
 public:
@@ -27,9 +30,12 @@ public:
     void setEvents(TableEvents events) { events_ = std::move(events); }
     void setServices(TableServices services) { services_ = std::move(services); }
 
-    // True from a player's click or key on the table until the match has finished with it;
-    // user input meanwhile waits for its end.
-    bool moveRunning() const;
+    // A move's script is playing. Whatever the player asks meanwhile waits for its end.
+    bool busy() const;
+    // The one way in for the player: what is asked runs at once when the table is idle, and
+    // otherwise when the script is over, after what was asked before it. Clicks, keys,
+    // shortcuts, screen-reader presses, menu items and closing the window all come this way.
+    void whenIdle(std::function<void()> action);
 
     // Multiplies every flight's duration; 0 lands each picture at once, on the same path. A
     // scale that is not a number from 0 to maxFlightTimeScale is refused and changes nothing.
@@ -39,9 +45,9 @@ public:
     PictureStore& pictures() { return pictures_; }
     const TableControls& controls() const { return controls_; }
 
-    // Slides source onto target's place along the table's path and puts it back home. Returns
-    // false when the window went away during the flight.
-    bool imagesMove(ImageView* source, ImageView* target);
+    // Slides source onto target's place along the table's path and puts it back home, as the
+    // next step of the script.
+    void imagesMove(ImageView* source, ImageView* target);
 
     void clearCard(Side side, int slot) override;
     void showCardFace(Side side, int slot, int imageIndex) override;
@@ -66,18 +72,23 @@ public:
 
 signals:
     void closed();
+    // The table has played out every effect it was given.
+    void scriptFinished();
 
 protected:
-    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildMenus();
     void connectEvents();
-    // Every press of a table control, by mouse, key or screen reader, comes here as a move: a
-    // control that is hidden or disabled does nothing, and nothing enters the match twice.
-    void act(const QWidget* control, const std::function<void()>& run);
+    // Every press of a table control, by mouse, key or screen reader, comes here: a control
+    // that is hidden or disabled when its turn comes does nothing.
+    void act(const QWidget* control, std::function<void()> run);
+    void carryOutWaiting();
+    // The window closes: hidden, and nothing that waits for it is carried out any more.
+    void shut();
+    void hideActions();
     ImageView* cardPlace(Side side, int slot) const;
     int flightDuration(const ImageView* source, const ImageView* target) const;
 
@@ -87,8 +98,10 @@ private:
     TableServices services_;
     double flightTimeScale_ = 1.0;
     bool centred_ = false;
-    MoveHold* hold_;
-    bool closePending_ = false; // a close asked for during a move
+    Script* script_;
+    std::deque<std::function<void()>> waiting_; // asked for while the script played
+    bool carryingOutScheduled_ = false;
+    bool inTurn_ = false; // a waiting action is being carried out
 };
 
 } // namespace cuiling

@@ -6,7 +6,6 @@ namespace cuiling::timings {
 inline constexpr int cardFlightMs = 260;      // a card from the deal button to its place
 inline constexpr int chipFlightMs = 250;      // a chip from a chip row to the pot
 inline constexpr int raiseChipFlightMs = 180; // a chip onto the raise pile
-inline constexpr int frameMs = 16;            // one displayed frame during a flight
 
 inline constexpr int splashTickMs = 100;
 inline constexpr int farewellTickMs = 1000;
@@ -17,5 +16,7 @@ inline constexpr int frameChecks = 10;
 
 inline constexpr int soundLatencyMs = 20; // the output buffer asked of the sound server
 inline constexpr int soundGuardMs = 1500; // longest wait past a sound's own length
+// After a sound server stalled, how long the game plays on silently before it asks it again.
+inline constexpr int soundRestAfterStallMs = 20000;
 
 } // namespace cuiling::timings

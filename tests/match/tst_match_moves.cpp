@@ -4,11 +4,6 @@
 
 #include <QTest>
 
-#include <functional>
-#include <map>
-#include <memory>
-#include <utility>
-
 using namespace cuiling;
 
 namespace {
@@ -110,8 +105,6 @@ private slots:
     void raiseChipAboveCapRefused();
     void closeOrEndIsTheMovesLastEffect_data();
     void closeOrEndIsTheMovesLastEffect();
-    void reentryIsRefused_data();
-    void reentryIsRefused();
 };
 
 void TstMatchMoves::firstDealComputerFollows() {
@@ -648,21 +641,10 @@ void TstMatchMoves::raiseChipAboveCapRefused() {
 
 namespace {
 
-// A table whose closing or ending the program would make its owner drop the match: it notes
-// whether the match was still in its move then, and every call that reaches it afterwards.
+// A table that notes every call reaching it after it was closed or the program ended.
 class ClosingPort final : public FakeTablePort {
 public:
-    const Match* match = nullptr;
-    bool moveRunningAtEnd = false;
     int callsAfterEnd = 0;
-    void closeTable() override {
-        FakeTablePort::closeTable();
-        moveRunningAtEnd = match->moveRunning();
-    }
-    void endProgram() override {
-        FakeTablePort::endProgram();
-        moveRunningAtEnd = match->moveRunning();
-    }
     void setLabel(TableLabel label, const std::string& text) override {
         callsAfterEnd += closed || ended;
         FakeTablePort::setLabel(label, text);
@@ -670,6 +652,10 @@ public:
     void GobackInit(int playerScore) override {
         callsAfterEnd += closed || ended;
         FakeTablePort::GobackInit(playerScore);
+    }
+    void playSound(const std::string& path) override {
+        callsAfterEnd += closed || ended;
+        FakeTablePort::playSound(path);
     }
 };
 
@@ -690,9 +676,8 @@ void TstMatchMoves::closeOrEndIsTheMovesLastEffect_data() {
     QTest::newRow("player cannot pay an open") << "open" << 299 << 20000 << true;
 }
 
-// The table's owner may drop the match once it is told the table closed or the program ends,
-// but only after the move returns: the match reports the move as still running then, and
-// touches the table no more.
+// Closing the table or ending the program is the last effect of its action: the farewell, or
+// the end, follows everything the action showed, and nothing reaches the table after it.
 void TstMatchMoves::closeOrEndIsTheMovesLastEffect() {
     QFETCH(QString, event);
     QFETCH(int, player);
@@ -700,111 +685,34 @@ void TstMatchMoves::closeOrEndIsTheMovesLastEffect() {
     QFETCH(bool, programEnds);
     ClosingPort port;
     ScriptedRandom random;
-    auto match = std::make_unique<Match>(port, random);
-    port.match = match.get();
+    Match match(port, random);
     MatchState s = midDeal(player, computer, 300, 1000);
     s.difficulty = 1;
     s.playerTurn = event == "deal" ? 0 : 1;
     s.actionCount = event == "deal" ? 1 : 2;
     Table cards;
     resetDeck(cards);
-    match->setPosition(s, cards);
+    match.setPosition(s, cards);
     if (event == "deal") {
         QVERIFY(random.pushCards("8S 9S TS JS QS KS"));
-        match->deal();
+        match.deal();
     } else if (event == "follow") {
         random.pushRoll(4); // raise
         random.pushRaise(300);
-        match->playerFollow();
+        match.playerFollow();
     } else if (event == "raise") {
         random.pushRoll(4);
         random.pushRaise(300);
-        match->playerRaise();
-        match->addRaiseChip(4);
-        match->confirmRaise();
+        match.playerRaise();
+        match.addRaiseChip(4);
+        match.confirmRaise();
     } else {
-        match->playerOpen();
+        match.playerOpen();
     }
     QCOMPARE(port.ended, programEnds);
     QCOMPARE(port.closed, !programEnds);
-    QVERIFY(port.moveRunningAtEnd);
-    QVERIFY(!match->moveRunning());
     QCOMPARE(port.callsAfterEnd, 0);
     QCOMPARE(QString::fromStdString(port.log.back()), programEnds ? "endProgram" : "closeTable");
-    match.reset(); // what the owner does next
-}
-
-namespace {
-
-// Calls one of the match's operations from inside a move, as a timer or another window might.
-class ReenteringPort final : public FakeTablePort {
-public:
-    std::function<void()> intrude;
-    void playSound(const std::string& path) override {
-        FakeTablePort::playSound(path);
-        if (auto once = std::exchange(intrude, nullptr)) {
-            once();
-        }
-    }
-};
-
-} // namespace
-
-void TstMatchMoves::reentryIsRefused_data() {
-    QTest::addColumn<QString>("call");
-    for (const char* call :
-         {"deal", "open", "raise", "follow", "give up", "raise chip", "confirm", "cancel",
-          "new match", "stake level", "difficulty", "settings", "position"}) {
-        QTest::newRow(call) << call;
-    }
-}
-
-// During the deal's first sound (the computer's opening follow) another operation is called:
-// it is refused, counted, and the deal goes on exactly as it would have without it.
-void TstMatchMoves::reentryIsRefused() {
-    QFETCH(QString, call);
-    const auto playDeal = [](std::function<void(Match&)> intrusion, int* refused) {
-        ReenteringPort port;
-        ScriptedRandom random;
-        Match match(port, random);
-        match.setSoundFolder("wav/");
-        match.setAssertOnReentry(false);
-        match.applyStakeLevel(0);
-        match.applyDifficulty(1);
-        match.settingsConfirmed(true);
-        if (!random.pushCards("8S 9H TC QD KD AD")) {
-            return std::pair{std::vector<std::string>{"bad cards"}, MatchState{}};
-        }
-        if (intrusion) {
-            port.intrude = [&] { intrusion(match); };
-        }
-        match.deal();
-        *refused = match.refusedCalls();
-        return std::pair{port.log, match.state()};
-    };
-    const std::map<QString, std::function<void(Match&)>> calls = {
-        {"deal", [](Match& m) { m.deal(); }},
-        {"open", [](Match& m) { m.playerOpen(); }},
-        {"raise", [](Match& m) { m.playerRaise(); }},
-        {"follow", [](Match& m) { m.playerFollow(); }},
-        {"give up", [](Match& m) { m.playerGiveUp(); }},
-        {"raise chip", [](Match& m) { m.addRaiseChip(0); }},
-        {"confirm", [](Match& m) { m.confirmRaise(); }},
-        {"cancel", [](Match& m) { m.cancelRaise(); }},
-        {"new match", [](Match& m) { m.newMatch(); }},
-        {"stake level", [](Match& m) { m.applyStakeLevel(4); }},
-        {"difficulty", [](Match& m) { m.applyDifficulty(2); }},
-        {"settings", [](Match& m) { m.settingsConfirmed(true); }},
-        {"position", [](Match& m) { m.setPosition(MatchState{}, Table{}); }},
-    };
-    int refusedClean = -1;
-    int refused = -1;
-    const auto clean = playDeal(nullptr, &refusedClean);
-    const auto intruded = playDeal(calls.at(call), &refused);
-    QCOMPARE(refusedClean, 0);
-    QCOMPARE(refused, 1);
-    QCOMPARE(intruded.first, clean.first);
-    QCOMPARE(intruded.second, clean.second);
 }
 
 QTEST_APPLESS_MAIN(TstMatchMoves)

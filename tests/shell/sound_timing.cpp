@@ -1,10 +1,11 @@
 // Plays each WAV file given on the command line through the real audio output and prints how
-// long play() held the caller against the file's own length. Run it by hand, e.g. under a
+// long each sound took to be over against the file's own length. Run it by hand, e.g. under a
 // private PulseAudio server; it asserts nothing.
 #include "shell/sound_player.h"
 #include "shell/wav_clip.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 
 #include <cstdio>
@@ -18,7 +19,15 @@ int main(int argc, char* argv[]) {
         const auto clip = cuiling::loadWav(path);
         QElapsedTimer timer;
         timer.start();
-        const auto result = player.play(path);
+        cuiling::SoundPlayer::Result result;
+        bool over = false;
+        player.play(path, [&](const cuiling::SoundPlayer::Result& r) {
+            result = r;
+            over = true;
+        });
+        const QDeadlineTimer limit(60000);
+        while (!over && !limit.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         std::printf("%-40s %10lld %10lld  %s (%s)\n", qPrintable(path),
                     clip ? static_cast<long long>(clip->durationMs) : -1LL,
                     static_cast<long long>(timer.elapsed()),

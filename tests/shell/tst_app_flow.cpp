@@ -4,6 +4,7 @@
 #include "shell/set_frm.h"
 #include "shell/start_frm.h"
 #include "table/game_frm.h"
+#include "table/image_view.h"
 
 #include <QAction>
 #include <QApplication>
@@ -192,17 +193,14 @@ void TestAppFlow::endingAtOnceSkipsFarewell() {
     GameFrm* table = openTable();
     QVERIFY(table);
     trigger("Mud_about");
-    // The open the player cannot pay ends the program from deep inside a handler, while a
-    // sound or a flight runs its own loop: every loop has to return.
-    bool innerReturned = false;
-    QTimer::singleShot(0, table, [table, &innerReturned] {
-        QEventLoop sound;
-        QTimer::singleShot(0, table, &GameFrm::endProgram);
-        sound.exec(QEventLoop::ExcludeUserInputEvents);
-        innerReturned = true;
-    });
+    // The open the player cannot pay ends the program as the last effect of its move, after a
+    // flight, with the About window still open.
+    table->imagesMove(table->findChild<ImageView*>(QStringLiteral("Image4")),
+                      table->findChild<ImageView*>(QStringLiteral("Image2(0)")));
+    table->endProgram();
+    QVERIFY(table->busy());
     QCOMPARE(runEventLoop(), 0);
-    QVERIFY(innerReturned);
+    QVERIFY(!table->busy());
     QVERIFY(!window<EndFrm>());
     for (QWidget* widget : QApplication::topLevelWidgets())
         QVERIFY2(!widget->isVisible(), qPrintable(widget->objectName()));

@@ -5,7 +5,15 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QtEndian>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <optional>
 
 using namespace cuiling;
 
@@ -43,6 +51,31 @@ QByteArray goodWav() {
     return riff(fmtChunk(1, 2, 8000, 16) + dataChunk(QByteArray(8000 * 4 / 2, '\x10')));
 }
 
+// Stands in for the sound server: notes each sound and answers it when the test says so.
+class FakeOutput final : public SoundOutput {
+public:
+    struct Shared {
+        QList<qint64> played; // the length of each sound given, in ms
+        QList<Done> waiting;  // answers not yet given
+    };
+    explicit FakeOutput(Shared* shared) : shared_(shared) {}
+    void play(const WavClip& clip, Done done) override {
+        shared_->played << clip.durationMs;
+        shared_->waiting << std::move(done);
+    }
+
+private:
+    Shared* shared_;
+};
+
+// What a sound reported, once it did.
+struct Heard {
+    std::optional<SoundPlayer::Result> result;
+    SoundPlayer::Done done() {
+        return [this](const SoundPlayer::Result& r) { result = r; };
+    }
+};
+
 } // namespace
 
 class TestSoundPlayer : public QObject {
@@ -56,7 +89,9 @@ private slots:
     void fallsBackToDefault_data();
     void fallsBackToDefault();
     void nothingPlayableIsSilent();
-    void deviceIsOpenedOnlyForASound();
+    void outputIsAskedOnlyForASound();
+    void soundsFollowOneAnother();
+    void stalledServerIsLeftToRest();
 
 private:
     QString write(const QString& name, const QByteArray& bytes);
@@ -83,15 +118,15 @@ void TestSoundPlayer::parse_data() {
     QTest::addColumn<qint64>("durationMs");
 
     QTest::newRow("16-bit stereo")
-        << goodWav() << true << 2 << int(QAudioFormat::Int16) << qint64(500);
+        << goodWav() << true << 2 << int(PcmFormat::Sample::Int16) << qint64(500);
     QTest::newRow("8-bit mono") << riff(fmtChunk(1, 1, 11025, 8) +
                                         dataChunk(QByteArray(11025 / 4, '\x80')))
-                                << true << 1 << int(QAudioFormat::UInt8) << qint64(249);
+                                << true << 1 << int(PcmFormat::Sample::UInt8) << qint64(249);
     // An odd-sized chunk is padded to an even length before the next one.
     QTest::newRow("odd chunk before the data")
         << riff(fmtChunk(1, 1, 8000, 16) + "LIST" + le32(3) + "abc" + QByteArray(1, '\0') +
                 dataChunk(QByteArray(1600, '\0')))
-        << true << 1 << int(QAudioFormat::Int16) << qint64(100);
+        << true << 1 << int(PcmFormat::Sample::Int16) << qint64(100);
 
     const auto bad = [](const char* name, const QByteArray& bytes) {
         QTest::newRow(name) << bytes << false << 0 << 0 << qint64(0);
@@ -126,10 +161,9 @@ void TestSoundPlayer::parse() {
     QCOMPARE(clip.has_value(), good);
     if (!good)
         return;
-    QCOMPARE(clip->format.channelCount(), channels);
-    QCOMPARE(int(clip->format.sampleFormat()), sampleFormat);
+    QCOMPARE(clip->format.channels, channels);
+    QCOMPARE(int(clip->format.sample), sampleFormat);
     QCOMPARE(clip->durationMs, durationMs);
-    QVERIFY(clip->format.isValid());
     QCOMPARE(clip->pcm.size() % clip->format.bytesPerFrame(), 0);
 }
 
@@ -165,42 +199,116 @@ void TestSoundPlayer::fallsBackToDefault() {
     if (!bytes.isNull())
         path = write(file, bytes);
 
-    SoundPlayer player(fallback, dir_.filePath(QStringLiteral("beep.wav")));
-    player.setDeviceProvider([] { return QAudioDevice(); });
-    const SoundPlayer::Result result = player.play(path);
-    QCOMPARE(result.source, fallsBack ? fallback : path);
-    QCOMPARE(result.outcome, SoundPlayer::Outcome::NoDevice);
+    FakeOutput::Shared output;
+    SoundPlayer player(fallback, dir_.filePath(QStringLiteral("beep.wav")),
+                       std::make_unique<FakeOutput>(&output));
+    Heard heard;
+    player.play(path, heard.done());
+    QCOMPARE(output.played, QList<qint64>{500});
+    output.waiting.takeFirst()(SoundOutput::Status::NoServer);
+    QVERIFY(heard.result);
+    QCOMPARE(heard.result->source, fallsBack ? fallback : path);
+    QCOMPARE(heard.result->outcome, SoundPlayer::Outcome::NoDevice);
 }
 
 void TestSoundPlayer::nothingPlayableIsSilent() {
     // Neither the file nor the default sound can be read: nothing plays, nothing waits.
-    int lookups = 0;
+    FakeOutput::Shared output;
     SoundPlayer player(dir_.filePath(QStringLiteral("no-default.wav")),
-                       dir_.filePath(QStringLiteral("no-beep.wav")));
-    player.setDeviceProvider([&lookups] {
-        ++lookups;
-        return QAudioDevice();
-    });
-    QCOMPARE(player.play(dir_.filePath(QStringLiteral("none.wav"))).outcome,
-             SoundPlayer::Outcome::Unplayable);
-    QCOMPARE(player.beep().outcome, SoundPlayer::Outcome::Unplayable);
-    QCOMPARE(lookups, 0);
+                       dir_.filePath(QStringLiteral("no-beep.wav")),
+                       std::make_unique<FakeOutput>(&output));
+    Heard sound, beep;
+    player.play(dir_.filePath(QStringLiteral("none.wav")), sound.done());
+    player.beep(beep.done());
+    QVERIFY(sound.result && beep.result);
+    QCOMPARE(sound.result->outcome, SoundPlayer::Outcome::Unplayable);
+    QCOMPARE(beep.result->outcome, SoundPlayer::Outcome::Unplayable);
+    QVERIFY(output.played.isEmpty());
 }
 
-void TestSoundPlayer::deviceIsOpenedOnlyForASound() {
-    int lookups = 0;
+void TestSoundPlayer::outputIsAskedOnlyForASound() {
     const QString beep = write(QStringLiteral("beep.wav"), goodWav());
-    SoundPlayer player(QStringLiteral(":/none.wav"), beep);
-    player.setDeviceProvider([&lookups] {
-        ++lookups;
-        return QAudioDevice();
-    });
-    QCOMPARE(lookups, 0);
-    const SoundPlayer::Result result = player.beep();
-    QCOMPARE(result.source, beep);
-    // No output device: the call gives up at once instead of waiting out the sound.
-    QCOMPARE(result.outcome, SoundPlayer::Outcome::NoDevice);
-    QCOMPARE(lookups, 1);
+    FakeOutput::Shared output;
+    SoundPlayer player(QStringLiteral(":/none.wav"), beep, std::make_unique<FakeOutput>(&output));
+    QVERIFY(output.played.isEmpty());
+    Heard heard;
+    player.beep(heard.done());
+    QCOMPARE(output.played.size(), 1);
+    QVERIFY(!heard.result);
+    output.waiting.takeFirst()(SoundOutput::Status::Played);
+    QVERIFY(heard.result);
+    QCOMPARE(heard.result->source, beep);
+    QCOMPARE(heard.result->outcome, SoundPlayer::Outcome::Played);
+}
+
+// A sound asked for while another plays begins when that one is over, and each reports in turn.
+void TestSoundPlayer::soundsFollowOneAnother() {
+    const QString first = write(QStringLiteral("first.wav"), goodWav());
+    const QString second =
+        write(QStringLiteral("second.wav"),
+              riff(fmtChunk(1, 1, 8000, 8) + dataChunk(QByteArray(800, '\x80'))));
+    FakeOutput::Shared output;
+    SoundPlayer player(first, first, std::make_unique<FakeOutput>(&output));
+    QStringList order;
+    player.play(first, [&](const SoundPlayer::Result& r) { order << "first " + r.source; });
+    player.play(second, [&](const SoundPlayer::Result& r) { order << "second " + r.source; });
+    player.play(dir_.filePath(QStringLiteral("gone.wav")),
+                [&](const SoundPlayer::Result& r) { order << "third " + r.source; });
+    QCOMPARE(output.played, QList<qint64>{500});
+    output.waiting.takeFirst()(SoundOutput::Status::Played);
+    QCOMPARE(order, QStringList{"first " + first});
+    QCOMPARE(output.played, (QList<qint64>{500, 100}));
+    output.waiting.takeFirst()(SoundOutput::Status::Failed);
+    // The missing file plays the default sound, after the second.
+    QCOMPARE(output.played, (QList<qint64>{500, 100, 500}));
+    output.waiting.takeFirst()(SoundOutput::Status::Played);
+    QCOMPARE(order, (QStringList{"first " + first, "second " + second, "third " + first}));
+}
+
+// A sound server that takes the connection and then never answers: the first sound gives up
+// after its guard, and the sounds after it do not ask that server again for a while.
+void TestSoundPlayer::stalledServerIsLeftToRest() {
+    const QString socketPath = dir_.filePath(QStringLiteral("stalled.sock"));
+    const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    QVERIFY(server >= 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = socketPath.toLocal8Bit();
+    QVERIFY(native.size() < qsizetype(sizeof address.sun_path));
+    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    QCOMPARE(::bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    QCOMPARE(::listen(server, 8), 0);
+    qputenv("PULSE_SERVER", "unix:" + native);
+    // The connections the game made so far; they are held open and never answered.
+    QList<int> taken;
+    const auto takeConnections = [&] {
+        for (int fd; (fd = ::accept(server, nullptr, nullptr)) >= 0;)
+            taken << fd;
+        return taken.size();
+    };
+
+    const QString clip = write(QStringLiteral("short.wav"),
+                               riff(fmtChunk(1, 1, 8000, 8) + dataChunk(QByteArray(400, 1))));
+    {
+        SoundPlayer player(clip, clip); // to the sound server
+        Heard first;
+        player.play(clip, first.done());
+        QTRY_VERIFY_WITH_TIMEOUT(first.result.has_value(), 10000);
+        QCOMPARE(first.result->outcome, SoundPlayer::Outcome::DeviceError);
+        QCOMPARE(takeConnections(), 1);
+
+        Heard second, third;
+        player.play(clip, second.done());
+        player.beep(third.done());
+        QTRY_VERIFY(third.result.has_value());
+        QCOMPARE(second.result->outcome, SoundPlayer::Outcome::DeviceError);
+        QCOMPARE(third.result->outcome, SoundPlayer::Outcome::DeviceError);
+        QCOMPARE(takeConnections(), 1);
+    }
+    for (int fd : taken)
+        ::close(fd);
+    ::close(server);
+    qunsetenv("PULSE_SERVER");
 }
 
 QTEST_MAIN(TestSoundPlayer)

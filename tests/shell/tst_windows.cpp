@@ -145,41 +145,29 @@ void TestWindows::realMessageBoxHasBareOkOnly() {
     QFETCH(QString, title);
     QApplication::setStyle(new PlainButtonStyle);
 
-    // What the box showed is noted inside its loop and checked after it: a check that failed
-    // in there would leave the box open and the test waiting for ever.
-    struct Seen {
-        bool box = false;
-        QString title, text;
-        Qt::TextFormat format = Qt::AutoText;
-        int icon = -1;
-        QList<QMessageBox::StandardButton> buttons;
-        bool buttonIconless = false;
-    } seen;
-    QTimer::singleShot(0, this, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box) {
-            seen.box = true;
-            seen.title = box->windowTitle();
-            seen.text = box->text();
-            seen.format = box->textFormat();
-            seen.icon = int(box->icon());
-            for (QAbstractButton* button : box->buttons()) {
-                seen.buttons << box->standardButton(button);
-                seen.buttonIconless = button->icon().isNull();
-            }
-        }
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (auto* open = qobject_cast<QMessageBox*>(window); open && open->isVisible())
-                open->done(0);
-    });
-    showMessageBox(nullptr, QStringLiteral("<b>文字</b>"), title, MessageIcon(icon));
-    QVERIFY(seen.box);
-    QCOMPARE(seen.title, title);
-    QCOMPARE(seen.text, QStringLiteral("<b>文字</b>"));
-    QCOMPARE(seen.format, Qt::PlainText);
-    QCOMPARE(seen.icon, boxIcon);
-    QCOMPARE(seen.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
-    QVERIFY(seen.buttonIconless);
+    // The call returns at once with the box open and modal; the answer is reported once.
+    int dismissed = 0;
+    showMessageBox(nullptr, QStringLiteral("<b>文字</b>"), title, MessageIcon(icon),
+                   [&dismissed] { ++dismissed; });
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QVERIFY(box);
+    QVERIFY(box->isVisible());
+    QCOMPARE(box->windowModality(), Qt::ApplicationModal);
+    QCOMPARE(box->windowTitle(), title);
+    QCOMPARE(box->text(), QStringLiteral("<b>文字</b>"));
+    QCOMPARE(box->textFormat(), Qt::PlainText);
+    QCOMPARE(int(box->icon()), boxIcon);
+    QCOMPARE(box->buttons().size(), 1);
+    QAbstractButton* ok = box->buttons().constFirst();
+    QCOMPARE(box->standardButton(ok), QMessageBox::Ok);
+    QVERIFY(ok->icon().isNull());
+    QCOMPARE(dismissed, 0);
+
+    QPointer<QMessageBox> gone(box);
+    QTest::keyClick(box, Qt::Key_Escape); // Esc answers a box that has OK only
+    QCOMPARE(dismissed, 1);
+    QTRY_VERIFY(gone.isNull()); // and the box goes
+    QCOMPARE(dismissed, 1);
 }
 
 QTEST_MAIN(TestWindows)

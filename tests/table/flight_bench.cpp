@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
@@ -67,7 +68,9 @@ void measure(GameFrm& window, const char* what, ImageView* source, ImageView* ta
         frames.paints = 0;
         source->show();
         const double start = clock.nsecsElapsed() / 1e6;
+        QSignalSpy landed(&window, &GameFrm::scriptFinished);
         window.imagesMove(source, target);
+        landed.wait(10000);
         durations.push_back(clock.nsecsElapsed() / 1e6 - start);
         // The last move is the jump home; the frames are the moves before it.
         double previous = start;
@@ -107,7 +110,9 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < std::max(1, rounds / 3); ++i) {
         QElapsedTimer clock;
         clock.start();
+        QSignalSpy dealt(&window, &GameFrm::scriptFinished);
         window.sendCard(DealtFaces{{1, 9, 17}, {2, 10, 18}}, "card.wav"); // no sound attached
+        dealt.wait(10000);
         deals.push_back(clock.nsecsElapsed() / 1e6);
         QTest::qWait(20);
     }

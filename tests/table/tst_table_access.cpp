@@ -118,16 +118,22 @@ private slots:
         QCOMPARE(view("Image7")->borderStyle(), 0);
     }
 
-    // A press that arrives while the match handles another (a screen reader's, say) is not
-    // carried into the match a second time.
-    void noSecondPressDuringAMove() {
+    // A screen reader's press made while the table plays a move waits for its end, as a key
+    // or a click does.
+    void pressDuringAMoveWaits() {
         view("Image9")->show();
         view("Image10")->show();
-        duringFollow_ = [this] { view("Image10")->trigger(); };
+        window_->setFlightTimeScale(0.2);
+        duringFollow_ = [this] { window_->imagesMove(view("Image11(0)"), view("Image6(0)")); };
         key(Qt::Key_F);
+        QVERIFY(window_->busy());
+        accessible("Image10")->actionInterface()->doAction(
+            QAccessibleActionInterface::pressAction());
+        QTest::qWait(20);
+        QVERIFY(window_->busy());
         QCOMPARE(calls_, QStringList{"follow"});
-        key(Qt::Key_X);
-        QCOMPARE(calls_, (QStringList{"follow", "giveUp"}));
+        QTRY_COMPARE(calls_, (QStringList{"follow", "giveUp"}));
+        QVERIFY(!window_->busy());
     }
 
     // Tab walks the shown controls in the table's order; the mark appears only then, so the

@@ -226,20 +226,39 @@ private slots:
 
     void servicesCarryMessagesSoundsAndTheEnd() {
         QStringList seen;
-        window_->setServices(
-            {.playSound = [&](const QString& path) { seen.append("sound " + path); },
-             .beep = [&] { seen.append("beep"); },
-             .showMessage =
-                 [&](const QString& text, const QString& title, MessageIcon icon) {
-                     seen.append(QString("%1|%2|%3").arg(text, title).arg(int(icon)));
-                 },
-             .endProgram = [&] { seen.append("end"); }});
+        // Each service ends when it says so: the sound and the message only when asked to.
+        TableServices::Done endSound, endMessage;
+        window_->setServices({.playSound =
+                                  [&](const QString& path, const TableServices::Done& done) {
+                                      seen.append("sound " + path);
+                                      endSound = done;
+                                  },
+                              .beep =
+                                  [&](const TableServices::Done& done) {
+                                      seen.append("beep");
+                                      done();
+                                  },
+                              .showMessage =
+                                  [&](const QString& text, const QString& title, MessageIcon icon,
+                                      const TableServices::Done& done) {
+                                      seen.append(
+                                          QString("%1|%2|%3").arg(text, title).arg(int(icon)));
+                                      endMessage = done;
+                                  },
+                              .endProgram = [&] { seen.append("end"); }});
         window_->showMessage("不能这么多！请注意", "提示", MessageIcon::Exclamation);
         window_->playSound("/x/wav/add.wav");
         window_->beep();
         window_->endProgram();
+        QCOMPARE(seen, QStringList{"不能这么多！请注意|提示|1"});
+        QVERIFY(window_->busy());
+        endMessage();
+        endMessage(); // a second answer of the same box counts for nothing
+        QCOMPARE(seen, (QStringList{"不能这么多！请注意|提示|1", "sound /x/wav/add.wav"}));
+        endSound();
         QCOMPARE(seen,
                  (QStringList{"不能这么多！请注意|提示|1", "sound /x/wav/add.wav", "beep", "end"}));
+        QVERIFY(!window_->busy());
 
         // Without services the table stays silent and asks nothing.
         window_->setServices({});
@@ -256,43 +275,48 @@ private slots:
         QVERIFY(!window_->isVisible());
     }
 
-    // A close that arrives while a card is in the air, in a move, waits until the move is over.
+    // A close that arrives while a card is in the air waits until the card has landed.
     void closeDuringAFlightWaits() {
         window_->setFlightTimeScale(1);
         QSignalSpy closed(window_, &GameFrm::closed);
         ImageView* deal = view("Image4");
         deal->setEnabled(true);
-        bool landed = false;
         TableEvents events;
-        events.deal = [&] {
-            landed = window_->imagesMove(deal, view("Image2(0)"));
-            calls_ << QString("closed %1").arg(closed.count());
-        };
+        events.deal = [&] { window_->imagesMove(deal, view("Image2(0)")); };
         window_->setEvents(events);
-        bool inFlightWhenAsked = false;
-        QTimer::singleShot(60, window_, [&] {
-            inFlightWhenAsked = deal->pos() != QPoint(384, 176);
-            window_->close();
-        });
+        bool landedWhenClosed = false;
+        connect(window_, &GameFrm::closed, this,
+                [&] { landedWhenClosed = !window_->busy() && deal->pos() == QPoint(384, 176); });
         QTest::mouseClick(deal, Qt::LeftButton, {}, QPoint(5, 5));
-        QVERIFY(landed);
-        QVERIFY(inFlightWhenAsked);
-        QCOMPARE(deal->pos(), QPoint(384, 176));
-        QCOMPARE(calls_, QStringList{"closed 0"});
+        QTest::qWait(60);
+        QVERIFY(window_->busy());
+        QVERIFY(deal->pos() != QPoint(384, 176));
+        window_->close();
+        QCOMPARE(closed.count(), 0);
+        QVERIFY(window_->isVisible());
         QTRY_COMPARE(closed.count(), 1);
+        QVERIFY(landedWhenClosed);
         QVERIFY(!window_->isVisible());
     }
 
-    // A window deleted by a timer during a flight stops the flight instead of crashing.
+    // A window deleted during a deal takes its script with it: nothing plays on afterwards.
     void windowDeletedDuringAFlight() {
         window_->setFlightTimeScale(1);
-        window_->setAttribute(Qt::WA_DeleteOnClose);
-        QPointer<GameFrm> guard(window_);
-        QTimer::singleShot(60, [&] { delete window_; });
-        DealtFaces faces{{1, 2, 3}, {4, 5, 6}};
-        window_->sendCard(faces, "card.wav");
-        QVERIFY(guard.isNull());
+        int sounds = 0;
+        window_->setServices({.playSound =
+                                  [&](const QString&, const TableServices::Done& done) {
+                                      ++sounds;
+                                      QTimer::singleShot(30, done);
+                                  },
+                              .beep = {},
+                              .showMessage = {},
+                              .endProgram = {}});
+        window_->sendCard(DealtFaces{{1, 2, 3}, {4, 5, 6}}, "card.wav");
+        QTRY_COMPARE(sounds, 1);
+        delete window_;
         window_ = nullptr;
+        QTest::qWait(400); // longer than a flight and a sound
+        QCOMPARE(sounds, 1);
     }
 };
 

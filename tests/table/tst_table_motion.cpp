@@ -146,7 +146,8 @@ private slots:
         from->show();
         MoveRecorder recorder(&visited);
         from->installEventFilter(&recorder);
-        QVERIFY(window_->imagesMove(from, to));
+        window_->imagesMove(from, to);
+        QVERIFY(!window_->busy()); // without a pace a flight lands at once
         QCOMPARE(visited, (QList<QPoint>{to->pos(), home}));
         QCOMPARE(from->pos(), home);
     }
@@ -161,7 +162,9 @@ private slots:
         QList<QPoint> visited;
         MoveRecorder recorder(&visited);
         card->installEventFilter(&recorder);
-        QVERIFY(window_->imagesMove(card, place));
+        window_->imagesMove(card, place);
+        QVERIFY(window_->busy());
+        QTRY_VERIFY(!window_->busy());
         QVERIFY2(visited.size() >= 3, qPrintable(QString::number(visited.size())));
         QCOMPARE(visited.last(), QPoint(384, 176)); // home again
         QCOMPARE(visited[visited.size() - 2], place->pos());
@@ -263,9 +266,10 @@ private slots:
         QStringList events;
         QStringList sounds;
         window_->setServices({.playSound =
-                                  [&](const QString& path) {
+                                  [&](const QString& path, const TableServices::Done& done) {
                                       sounds.append(path);
                                       events.append("sound");
+                                      done();
                                   },
                               .beep = {},
                               .showMessage = {},
@@ -304,7 +308,11 @@ private slots:
         window_->show();
         ImageView* deal = view("Image4");
         QList<QPoint> atSound;
-        window_->setServices({.playSound = [&](const QString&) { atSound.append(deal->pos()); },
+        window_->setServices({.playSound =
+                                  [&](const QString&, const TableServices::Done& done) {
+                                      atSound.append(deal->pos());
+                                      done();
+                                  },
                               .beep = {},
                               .showMessage = {},
                               .endProgram = {}});
@@ -312,6 +320,7 @@ private slots:
         MoveRecorder recorder(&visited);
         deal->installEventFilter(&recorder);
         window_->sendCard(DealtFaces{{1, 2, 3}, {4, 5, 6}}, "card.wav");
+        QTRY_VERIFY(!window_->busy());
         QCOMPARE(atSound, QList<QPoint>(6, QPoint(384, 176)));
         for (const char* place :
              {"Image2(0)", "Image3(0)", "Image2(1)", "Image3(1)", "Image2(2)", "Image3(2)"})

@@ -1,152 +1,276 @@
 #include "match/match.h"
 #include "match/random_source.h"
+#include "match/testkit/fake_table_port.h"
+#include "match/testkit/scripted_random.h"
 #include "table/game_frm.h"
 #include "table/image_view.h"
+#include "table/text_label.h"
 
-#include <QAction>
-#include <QPointer>
 #include <QTimer>
 #include <QtTest>
 
+#include <memory>
+
 using namespace cuiling;
 
-// The table wired to a real match: a move (here a whole deal, flights and the computer's first
-// follow included) finishes before anything else the player or the window system asks for.
+namespace {
+
+// Passes every call of the match on to the table, and writes it down as the recording table
+// does: the order of the calls.
+class TeePort final : public FakeTablePort {
+public:
+    explicit TeePort(TablePort& table) : table_(table) {}
+
+    void clearCard(Side side, int slot) override {
+        FakeTablePort::clearCard(side, slot);
+        table_.clearCard(side, slot);
+    }
+    void showCardFace(Side side, int slot, int imageIndex) override {
+        FakeTablePort::showCardFace(side, slot, imageIndex);
+        table_.showCardFace(side, slot, imageIndex);
+    }
+    void showCardBack(Side side, int slot) override {
+        FakeTablePort::showCardBack(side, slot);
+        table_.showCardBack(side, slot);
+    }
+    void sendCard(const DealtFaces& faces, const std::string& soundFile) override {
+        FakeTablePort::sendCard(faces, soundFile);
+        table_.sendCard(faces, soundFile);
+    }
+    void sendChip(int amount, Side side, int pot) override {
+        FakeTablePort::sendChip(amount, side, pot);
+        table_.sendChip(amount, side, pot);
+    }
+    void chipVisible(int room) override {
+        FakeTablePort::chipVisible(room);
+        table_.chipVisible(room);
+    }
+    void moveChipToRaisePile(int index) override {
+        FakeTablePort::moveChipToRaisePile(index);
+        table_.moveChipToRaisePile(index);
+    }
+    void clearRaisePile() override {
+        FakeTablePort::clearRaisePile();
+        table_.clearRaisePile();
+    }
+    void setRaiseCommandsVisible(bool visible) override {
+        FakeTablePort::setRaiseCommandsVisible(visible);
+        table_.setRaiseCommandsVisible(visible);
+    }
+    void setLabel(TableLabel label, const std::string& text) override {
+        FakeTablePort::setLabel(label, text);
+        table_.setLabel(label, text);
+    }
+    void setButtonVisible(ActionButton button, bool visible) override {
+        FakeTablePort::setButtonVisible(button, visible);
+        table_.setButtonVisible(button, visible);
+    }
+    void setButtonPressed(ActionButton button, bool pressed) override {
+        FakeTablePort::setButtonPressed(button, pressed);
+        table_.setButtonPressed(button, pressed);
+    }
+    void setDealEnabled(bool enabled) override {
+        FakeTablePort::setDealEnabled(enabled);
+        table_.setDealEnabled(enabled);
+    }
+    void GobackInit(int playerScore) override {
+        FakeTablePort::GobackInit(playerScore);
+        table_.GobackInit(playerScore);
+    }
+    void clear() override {
+        FakeTablePort::clear();
+        table_.clear();
+    }
+    void showMessage(const std::string& text, const std::string& title, MessageIcon icon) override {
+        FakeTablePort::showMessage(text, title, icon);
+        table_.showMessage(text, title, icon);
+    }
+    void playSound(const std::string& path) override {
+        FakeTablePort::playSound(path);
+        table_.playSound(path);
+    }
+    void beep() override {
+        FakeTablePort::beep();
+        table_.beep();
+    }
+    void closeTable() override {
+        FakeTablePort::closeTable();
+        table_.closeTable();
+    }
+    void endProgram() override {
+        FakeTablePort::endProgram();
+        table_.endProgram();
+    }
+
+private:
+    TablePort& table_;
+};
+
+QString sideRow(const QString& side) {
+    return side == "player" ? "Image2" : "Image3";
+}
+
+// What the table is to show and play for the calls the match made, in their order: each card
+// place and pot place as it gets its picture, each label as it is written, each sound from its
+// start to its end, each message until it is dismissed.
+QStringList expectedEffects(const std::vector<std::string>& calls) {
+    QStringList out;
+    for (const std::string& call : calls) {
+        const QString line = QString::fromStdString(call);
+        const QStringList words = line.split(' ');
+        if (words[0] == "clearCard") {
+            out << QString("%1(%2) empty").arg(sideRow(words[1]), words[2]);
+        } else if (words[0] == "face" || words[0] == "back") {
+            out << QString("%1(%2) picture").arg(sideRow(words[1]), words[2]);
+        } else if (words[0] == "sendCard") {
+            for (int i = 0; i < 3; ++i)
+                out << "sound " + words.last() << "sound over"
+                    << QString("Image2(%1) picture").arg(i) << QString("Image3(%1) picture").arg(i)
+                    << "sound " + words.last() << "sound over";
+        } else if (words[0] == "sendChip") {
+            int rest = words[1].toInt();
+            QStringList chips;
+            for (int i = 5; i >= 0; --i) {
+                if (rest / chipValues[std::size_t(i)] >= 1)
+                    chips.prepend(QString("Image6(%1) picture").arg(i));
+                rest %= chipValues[std::size_t(i)];
+            }
+            for (const QString& chip : chips)
+                out << chip << "Label10=" + QString::fromStdString(numberText(words[3].toInt()));
+        } else if (words[0] == "sound") {
+            out << line << "sound over";
+        } else if (words[0] == "message") {
+            out << line.section('|', 1, 1) << "dismissed";
+        } else if (words[0] == "GobackInit") {
+            out << "Label10="
+                << "Label16="
+                << "Image6 cleared"
+                << "Label7=" + QString::fromStdString(numberText(words[1].toInt()));
+        } else if (words[0].startsWith("Label")) {
+            out << line;
+        } else if (words[0] == "closeTable") {
+            out << "closed";
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// The table wired to a real match: the match decides at once, and the table plays the effects of
+// its calls one after another, in the order of the calls, each over before the next begins.
 class TableMovesTest : public QObject {
     Q_OBJECT
 
 private:
     GameFrm* window_ = nullptr;
-    ClockRandom random_{1};
+    std::unique_ptr<TeePort> port_;
+    std::unique_ptr<ScriptedRandom> random_;
     std::unique_ptr<Match> match_;
-    QStringList messages_;
+    QStringList effects_;
 
     ImageView* view(const QString& name) { return window_->findChild<ImageView*>(name); }
 
-    // Something done from a timer in the middle of the deal, with a note of whether the deal
-    // was still under way then.
-    void midDeal(std::function<void()> what, bool* duringMove) {
-        QTimer::singleShot(120, window_, [this, what = std::move(what), duringMove] {
-            *duringMove = window_->moveRunning() && match_->moveRunning();
-            what();
-        });
+    // Sounds last 30 ms and messages are answered after 20 ms; flights take a fifth of their time.
+    void watchEffects() {
+        window_->setServices({.playSound =
+                                  [this](const QString& path, const TableServices::Done& done) {
+                                      effects_ << "sound " + path;
+                                      QTimer::singleShot(30, window_, [this, done] {
+                                          effects_ << "sound over";
+                                          done();
+                                      });
+                                  },
+                              .beep = {},
+                              .showMessage =
+                                  [this](const QString& text, const QString&, MessageIcon,
+                                         const TableServices::Done& done) {
+                                      effects_ << text;
+                                      QTimer::singleShot(20, window_, [this, done] {
+                                          effects_ << "dismissed";
+                                          done();
+                                      });
+                                  },
+                              .endProgram = {}});
+        for (auto* place : window_->findChildren<ImageView*>()) {
+            const QString name = place->objectName();
+            if (name.startsWith("Image2(") || name.startsWith("Image3(") ||
+                name.startsWith("Image6("))
+                connect(place, &ImageView::pictureChanged, this,
+                        [this, name](const QPixmap& picture) {
+                            if (name.startsWith("Image6(") && picture.isNull()) {
+                                // GobackInit empties the whole pot at once.
+                                if (effects_.isEmpty() || effects_.last() != "Image6 cleared")
+                                    effects_ << "Image6 cleared";
+                                return;
+                            }
+                            effects_ << name + (picture.isNull() ? " empty" : " picture");
+                        });
+        }
+        for (auto* label : window_->findChildren<TextLabel*>())
+            connect(label, &TextLabel::written, this, [this, label](const QString& text) {
+                effects_ << label->objectName() + "=" + text;
+            });
+        connect(window_, &GameFrm::closed, this, [this] { effects_ << "closed"; });
     }
 
     void clickDeal() { QTest::mouseClick(view("Image4"), Qt::LeftButton, {}, QPoint(5, 5)); }
 
-    bool dealt() {
-        for (const char* name :
-             {"Image2(0)", "Image2(1)", "Image2(2)", "Image3(0)", "Image3(1)", "Image3(2)"})
-            if (!view(name)->hasPicture())
-                return false;
-        return true;
-    }
-
 private slots:
     void init() {
-        messages_.clear();
+        effects_.clear();
         window_ = new GameFrm;
-        window_->setFlightTimeScale(0.3);
-        match_ = std::make_unique<Match>(*window_, random_);
+        window_->setFlightTimeScale(0.2);
+        port_ = std::make_unique<TeePort>(*window_);
+        random_ = std::make_unique<ScriptedRandom>();
+        match_ = std::make_unique<Match>(*port_, *random_);
+        match_->setSoundFolder("wav/");
         window_->setMatch(match_.get());
-        window_->setServices({.playSound = {},
-                              .beep = {},
-                              .showMessage = [this](const QString& text, const QString&,
-                                                    MessageIcon) { messages_ << text; },
-                              .endProgram = {}});
         match_->applyStakeLevel(0);
         match_->applyDifficulty(1);
         match_->settingsConfirmed(true);
         window_->setDealEnabled(true);
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_));
+        watchEffects();
+        port_->log.clear();
     }
     void cleanup() {
         match_.reset(); // the match drives the window: it goes first
         delete window_;
     }
 
-    // A shortcut and a click made during the deal wait for its end; a call straight into the
-    // match is refused and changes nothing.
-    void inputWaitsForTheMove() {
-        QSignalSpy newMatch(window_->findChild<QAction*>("Mud_GStart"), &QAction::triggered);
-        match_->setAssertOnReentry(false);
-        bool duringMove = false;
-        int triggeredDuringMove = -1;
-        midDeal(
-            [&] {
-                QTest::keyClick(window_, Qt::Key_N, Qt::ControlModifier);
-                QTest::mouseClick(view("Image10"), Qt::LeftButton, {}, QPoint(5, 5));
-                match_->deal();
-                triggeredDuringMove = int(newMatch.count());
-            },
-            &duringMove);
-        clickDeal();
-
-        QVERIFY(duringMove);
-        QCOMPARE(triggeredDuringMove, 0);
-        QCOMPARE(match_->refusedCalls(), 1);
-        QVERIFY(dealt());
-        // The player's turn, with the computer's first follow in the pot.
-        QCOMPARE(match_->state().playerTurn, std::int16_t(1));
-        QCOMPARE(match_->state().pot, 300);
-        QVERIFY(view("Image9")->isVisible());
-
-        QTRY_COMPARE(newMatch.count(), 1);
-        // The give-up click came too, in its turn, after the deal.
-        QTRY_VERIFY(!view("Image9")->isVisible());
-        QCOMPARE(match_->state().pot, 0);
+    void effectsFollowTheCalls_data() {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("deal, and the computer's opening follow") << "deal";
+        QTest::newRow("follow, and the computer's open") << "follow";
+        QTest::newRow("the computer cannot pay its follow") << "broke";
     }
 
-    // A close from the window system during the deal is carried out once the deal is over.
-    void closeWaitsForTheMove() {
-        QSignalSpy closed(window_, &GameFrm::closed);
-        bool closedDuringMove = true;
-        connect(window_, &GameFrm::closed, this,
-                [&] { closedDuringMove = match_->moveRunning() || window_->moveRunning(); });
-        bool duringMove = false;
-        midDeal([&] { window_->close(); }, &duringMove);
+    // The match has finished deciding before the table has shown anything but the first
+    // effects; the table then shows and plays exactly what the calls ask, in their order.
+    void effectsFollowTheCalls() {
+        QFETCH(QString, action);
+        QVERIFY(random_->pushCards("8S 9H TC QD KD AD"));
+        if (action == "broke") {
+            MatchState s = match_->state();
+            s.computerScore = 150; // the antes leave it 50: too little for its first follow
+            match_->setPosition(s, match_->cards());
+        }
         clickDeal();
-
-        QVERIFY(duringMove);
-        QVERIFY(dealt());
-        QVERIFY(window_->isVisible() || closed.count() == 1);
-        QTRY_COMPARE(closed.count(), 1);
-        QVERIFY(!closedDuringMove);
-        QVERIFY(!window_->isVisible());
-    }
-
-    // The window's owner deleting it during the deal: the deletion waits for the move, so the
-    // match never draws on a table that has gone.
-    void deletionWaitsForTheMove() {
-        QPointer<GameFrm> guard(window_);
-        bool duringMove = false;
-        midDeal([&] { window_->deleteLater(); }, &duringMove);
-        clickDeal();
-
-        QVERIFY(duringMove);
-        QVERIFY(guard);
-        QVERIFY(dealt());
-        match_.reset();
-        QTRY_VERIFY(guard.isNull());
-        window_ = nullptr;
-    }
-
-    // The match closes the table at the end of its own move (the computer cannot pay): the
-    // close, and with it the farewell, comes when the move has returned.
-    void matchClosesTableAfterItsMove() {
-        MatchState s = match_->state();
-        s.computerScore = 150; // the antes leave it 50: too little for its first follow
-        match_->setPosition(s, match_->cards());
-        bool closedDuringMove = true;
-        connect(window_, &GameFrm::closed, this,
-                [&] { closedDuringMove = match_->moveRunning() || window_->moveRunning(); });
-        QSignalSpy closed(window_, &GameFrm::closed);
-        clickDeal();
-        QCOMPARE(messages_, QStringList{"厉害，我认输了！请重新开始!"});
-        QCOMPARE(closed.count(), 1);
-        QVERIFY(!closedDuringMove);
-        QVERIFY(!window_->isVisible());
+        if (action == "follow") {
+            QTRY_VERIFY(!window_->busy());
+            random_->pushRoll(20); // the computer holds the better hand and opens
+            effects_.clear();
+            port_->log.clear();
+            QTest::mousePress(view("Image9"), Qt::LeftButton, {}, QPoint(5, 5));
+        }
+        const std::vector<std::string> calls = port_->log;
+        QVERIFY(window_->busy());
+        QVERIFY(effects_.size() < expectedEffects(calls).size());
+        QTRY_VERIFY_WITH_TIMEOUT(!window_->busy(), 10000);
+        QCOMPARE(effects_, expectedEffects(calls));
+        QCOMPARE(port_->log, calls); // nothing more was asked of the match meanwhile
     }
 
     void flightTimeScaleRefusesOddValues_data() {

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+
+namespace cuiling {
+
+struct WavClip;
+
+// Where the game's sounds go: the sound server, or a stand-in in tests.
+class SoundOutput {
+public:
+    enum class Status {
+        Played,
+        NoServer, // no sound server answered
+        Failed,   // the server refused the sound, died or stalled while playing, or is resting
+    };
+    using Done = std::function<void(Status)>;
+
+    virtual ~SoundOutput() = default;
+
+    // Starts playing a clip, one at a time. done follows from the event loop, never from inside
+    // this call: when the sound has been heard to its end, or once it has been given up on.
+    virtual void play(const WavClip& clip, Done done) = 0;
+};
+
+} // namespace cuiling
