@@ -56,6 +56,8 @@ struct PulseOutput::Impl {
     bool timed = false;
     bool refused = false;
     pa_usec_t outputLatencyUs = 0;
+    // The server has said anything at all since the sound began: slow then, not stalled.
+    bool answered = false;
 
     // The game's thread only. The server thread reaches it through queued calls on `home`.
     QObject home;
@@ -126,8 +128,21 @@ struct PulseOutput::Impl {
             &home, [this] { advance(); }, Qt::QueuedConnection);
     }
 
-    static void onContextState(pa_context*, void* self) { static_cast<Impl*>(self)->wake(); }
-    static void onStreamState(pa_stream*, void* self) { static_cast<Impl*>(self)->wake(); }
+    // Every callback below but these two is the server's answer to something; of the states,
+    // those before ready are the library's own.
+    static void onContextState(pa_context* c, void* self) {
+        auto* d = static_cast<Impl*>(self);
+        const pa_context_state_t state = pa_context_get_state(c);
+        if (state == PA_CONTEXT_SETTING_NAME || state == PA_CONTEXT_READY)
+            d->answered = true;
+        d->wake();
+    }
+    static void onStreamState(pa_stream* s, void* self) {
+        auto* d = static_cast<Impl*>(self);
+        if (pa_stream_get_state(s) == PA_STREAM_READY)
+            d->answered = true;
+        d->wake();
+    }
 
     // Gives the server as much of the sound as it asks for; after the last bytes, asks to be
     // told when they have been played.
@@ -161,11 +176,14 @@ struct PulseOutput::Impl {
     }
 
     static void onWritable(pa_stream*, size_t room, void* self) {
-        static_cast<Impl*>(self)->feed(room);
+        auto* d = static_cast<Impl*>(self);
+        d->answered = true;
+        d->feed(room);
     }
 
     static void onResumed(pa_stream* s, int success, void* self) {
         auto* d = static_cast<Impl*>(self);
+        d->answered = true;
         if (s != d->stream)
             return;
         if (!success) {
@@ -178,6 +196,7 @@ struct PulseOutput::Impl {
 
     static void onDrained(pa_stream* s, int success, void* self) {
         auto* d = static_cast<Impl*>(self);
+        d->answered = true;
         if (s != d->stream)
             return;
         ++d->drainsAnswered;
@@ -199,6 +218,7 @@ struct PulseOutput::Impl {
 
     static void onTiming(pa_stream* s, int success, void* self) {
         auto* d = static_cast<Impl*>(self);
+        d->answered = true;
         if (s != d->stream)
             return;
         const pa_timing_info* timing = success ? pa_stream_get_timing_info(s) : nullptr;
@@ -327,6 +347,7 @@ struct PulseOutput::Impl {
         if (late && !heard())
             closeConnection();
         late = false;
+        answered = false;
         connect();
     }
 
@@ -393,13 +414,16 @@ struct PulseOutput::Impl {
         if (phase == Phase::Tail)
             return tailOver();
         if (phase == Phase::Playing && alive()) {
-            // Slow, not dead (an output waking up, or a server that stopped answering): the
-            // sound is left to finish rather than cut, and the stream rests once it has.
+            // Slow, not dead (an output waking up, say): the sound is left to finish rather
+            // than cut, and the stream rests once it has.
             late = true;
         } else {
             closeConnection();
         }
-        resting = QDeadlineTimer(timings::soundRestAfterStallMs);
+        // Not a word from the server all this time: it has stalled, and the game plays on
+        // without it for a while rather than wait out the guard sound after sound.
+        if (!answered)
+            resting = QDeadlineTimer(timings::soundRestAfterStallMs);
         finish(Status::Failed);
     }
 };

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QLayout>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 
@@ -58,6 +59,7 @@ GameFrm::GameFrm(QWidget* parent) : QMainWindow(parent), script_(new Script(this
     clientArea->setFixedSize(511, 514);
     setCentralWidget(clientArea);
     controls_ = buildTable(clientArea, pictures_);
+    controls_.surface->installEventFilter(this);
     buildMenus();
     // The window takes the size of the client area plus the menu bar, and keeps it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -167,6 +169,29 @@ bool GameFrm::setFlightTimeScale(double scale) {
     return true;
 }
 
+bool GameFrm::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched != controls_.surface ||
+        (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+         type != QEvent::MouseButtonRelease))
+        return QMainWindow::eventFilter(watched, event);
+    const auto* mouse = static_cast<const QMouseEvent*>(event);
+    if (type != QEvent::MouseButtonRelease && flier_ &&
+        flierHome_.contains(mouse->position().toPoint())) {
+        pressedFlier_ = flier_;
+        pressedHome_ = flierHome_;
+    }
+    // The release goes where its press went, the flight over or not.
+    ImageView* target =
+        type == QEvent::MouseButtonRelease ? std::exchange(pressedFlier_, nullptr) : pressedFlier_;
+    if (!target)
+        return false;
+    QMouseEvent atHome(type, mouse->position() - pressedHome_.topLeft(), mouse->globalPosition(),
+                       mouse->button(), mouse->buttons(), mouse->modifiers());
+    QCoreApplication::sendEvent(target, &atHome);
+    return true;
+}
+
 void GameFrm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (centred_ || !screen())
@@ -216,9 +241,15 @@ void GameFrm::imagesMove(ImageView* source, ImageView* target) {
             placeAt(source, home);
             return done();
         }
+        // In the air, the control lets clicks through to what lies beneath it.
+        flier_ = source;
+        flierHome_ = source->geometry();
+        source->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto* flight = new Flight(source, path, ms);
-        connect(flight, &QAbstractAnimation::finished, script_, [source, home, done] {
+        connect(flight, &QAbstractAnimation::finished, script_, [this, source, home, done] {
             placeAt(source, home);
+            source->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+            flier_ = nullptr;
             done();
         });
         flight->start(QAbstractAnimation::DeleteWhenStopped);

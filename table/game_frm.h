@@ -76,6 +76,7 @@ signals:
     void scriptFinished();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -102,6 +103,12 @@ private:
     std::deque<std::function<void()>> waiting_; // asked for while the script played
     bool carryingOutScheduled_ = false;
     bool inTurn_ = false; // a waiting action is being carried out
+    // The control in the air and its own place: a click on that place is a click on it, to be
+    // carried out when it is back, as if the player had waited.
+    ImageView* flier_ = nullptr;
+    QRect flierHome_;
+    ImageView* pressedFlier_ = nullptr;
+    QRect pressedHome_;
 };
 
 } // namespace cuiling

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 
 using namespace cuiling;
 
@@ -49,22 +48,15 @@ void TstWaylandSmoke::windowsShowAndAnswer() {
     QVERIFY(!table->isVisible());
 
     // OK with no name: the message box comes up over the settings and answers its button.
-    QString asked, button;
-    bool exposed = false;
-    QTimer::singleShot(0, this, [&] {
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()),
-                                 5000);
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        exposed = QTest::qWaitForWindowExposed(box);
-        asked = box->text();
-        button = box->button(QMessageBox::Ok)->text();
-        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-    });
     auto* ok = settings->findChild<QPushButton*>(QStringLiteral("Command1"));
     QTest::mouseClick(ok, Qt::LeftButton);
-    QVERIFY(exposed);
-    QCOMPARE(asked, QStringLiteral("请输入姓名!"));
-    QCOMPARE(button, QStringLiteral("确定"));
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()), 5000);
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QVERIFY(QTest::qWaitForWindowExposed(box));
+    QCOMPARE(box->text(), QStringLiteral("请输入姓名!"));
+    QCOMPARE(box->button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
 
     QTest::keyClicks(settings->findChild<QLineEdit*>(QStringLiteral("Text1")),
                      QStringLiteral("Li Lei"));

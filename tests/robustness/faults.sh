@@ -3,7 +3,8 @@
 # leave the game running, or ending by its normal path with status 0, and never hang.
 #   faults.sh CASE PROGRAM WMCLOSE COUNT_BURSTS
 # CASE: wav-missing | wav-corrupt | no-audio | audio-killed | audio-stalled | help-missing |
-#       close-in-flight | close-in-message | ctrl-n-in-deal
+#       close-in-flight | close-in-message | ctrl-n-in-deal | atspi-new-in-deal |
+#       atspi-quit-in-deal
 set -euo pipefail
 
 case_name=$1
@@ -133,17 +134,33 @@ audio-killed)
     quit_through_farewell
     ;;
 audio-stalled)
-    # The sound server stops answering during the deal and wakes up later: every sound gives up
-    # after its guard, and the game reaches the player's turn and goes on afterwards.
+    # The sound server stops answering for a whole deal and wakes up later. The first sound waits
+    # out its guard (1.5 s past its length); the rest of the deal goes on silently, as fast as a
+    # deal with sound. Then the game goes on, mid-deal stalls included.
     start_pulse
-    begin_deal
-    sleep 0.8
+    start_game "$program"
+    wait_table
+    set_up_match player
+    start=$(date +%s.%N)
+    deal_to_player
+    normal=$(python3 -c "import time; print(f'{time.time() - $start:.2f}')")
+    give_up
     kill -STOP "$pulse_pid"
-    wait_for 30 button_shown "${follow_button[@]}" ||
-        fail "the deal did not finish while the sound server stalled"
+    start=$(date +%s.%N)
+    deal_to_player 30
+    stalled=$(python3 -c "import time; print(f'{time.time() - $start:.2f}')")
+    # The first card's flight and its sound's guard come before the first timeout.
+    limit=$(python3 -c "print(f'{0.3 + 0.2 + 1.5 + 1.5 * $normal:.2f}')")
+    echo "   deal with the server answering $normal s, stalled $stalled s (at most $limit s)"
+    compare_gt "$limit" "$stalled" || fail "the stalled server held the deal for $stalled s"
     kill -CONT "$pulse_pid"
     give_up
     deal_to_player
+    sleep 0.8
+    kill -STOP "$pulse_pid"
+    give_up
+    deal_to_player 30
+    kill -CONT "$pulse_pid"
     give_up
     quit_through_farewell
     ;;
@@ -252,6 +269,44 @@ ctrl-n-in-deal)
     deal_to_player
     give_up
     quit_through_farewell
+    ;;
+atspi-new-in-deal | atspi-quit-in-deal)
+    # 开始游戏 or 退出 pressed through the accessibility bus during a deal, as voice control does:
+    # the deal is heard whole, then the settings or the farewell come; the program never aborts.
+    [ -x /usr/libexec/at-spi-bus-launcher ] || { echo "SKIP: at-spi2-core is not installed"; exit 77; }
+    /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "SKIP: no python3-pyatspi"; exit 77; }
+    item=开始游戏
+    [ "$case_name" = atspi-quit-in-deal ] && item=退出
+    start_pulse
+    start_accessibility_bus
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    start_game "$program"
+    wait_table
+    set_up_match player
+    /usr/bin/python3 "$here/press_menu_item.py" "$item" "$desktop_work/ready" "$desktop_work/go" 0.8 \
+        >"$desktop_work/press.log" 2>&1 &
+    presser=$!
+    desktop_pids+=($presser)
+    wait_for 30 test -e "$desktop_work/ready" || { cat "$desktop_work/press.log"; fail "the menu item was not found"; }
+    xdotool windowfocus --sync "$table"
+    record_start
+    touch "$desktop_work/go"
+    press "${deal_button[@]}"
+    wait "$presser" || { cat "$desktop_work/press.log"; fail "the menu item could not be pressed"; }
+    button_shown "${follow_button[@]}" && fail "the deal was over before the press"
+    echo "   pressed $item $(tail -n1 "$desktop_work/press.log") s into the deal"
+    if [ "$case_name" = atspi-new-in-deal ]; then
+        settings=$(wait_window '^游戏设置$' 30)
+        whole_deal_heard "the settings"
+        xdotool mousemove --window "$settings" 300 236 click 1 # Command2, Cancel
+        wait_for 10 visible '^翠岭对局$' || fail "the table did not come back after Cancel"
+        button_shown "${follow_button[@]}" || fail "the player's turn is gone after Cancel"
+        quit_through_farewell
+    else
+        wait_window '^翠岭对局 再见$' 30 >/dev/null
+        whole_deal_heard "the farewell"
+        expect_exit_0 15
+    fi
     ;;
 *)
     echo "unknown case $case_name" >&2

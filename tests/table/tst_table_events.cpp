@@ -299,6 +299,26 @@ private slots:
         QVERIFY(!window_->isVisible());
     }
 
+    // A chip in the air still answers at its own place: a click there while it flies counts
+    // once it is back, as the player meant it; a click beside it asks nothing.
+    void clickOnTheHomeOfAFlyingChip() {
+        window_->setFlightTimeScale(1);
+        window_->chipVisible(1000);
+        ImageView* chip = view("Image5(4)");
+        const QPoint home = chip->geometry().center();
+        QWidget* surface = window_->findChild<QWidget*>("Picture1");
+        window_->moveChipToRaisePile(4);
+        QTest::qWait(90);
+        QVERIFY(window_->busy());
+        QTest::mouseClick(surface, Qt::LeftButton, {}, home);
+        QTest::mouseClick(surface, Qt::LeftButton, {}, home + QPoint(0, 60));
+        QVERIFY(calls_.isEmpty());
+        QTRY_COMPARE(calls_, QStringList{"chip 4"});
+        QVERIFY(!window_->busy());
+        QTest::qWait(50);
+        QCOMPARE(calls_, QStringList{"chip 4"});
+    }
+
     // A window deleted during a deal takes its script with it: nothing plays on afterwards.
     void windowDeletedDuringAFlight() {
         window_->setFlightTimeScale(1);
