@@ -98,6 +98,9 @@ void App::splashClosed() {
     onItem("Mud_about", &App::showAbout);
 
     showCentred(table_);
+    // The line to the sound server is opened while the player sets up the match, so that the
+    // first deal sounds as promptly as every other.
+    sound_.prepare(dataPath(QStringLiteral("wav")) + QStringLiteral("/card.wav"));
 }
 
 void App::tableClosed() {

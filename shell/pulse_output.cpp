@@ -276,6 +276,8 @@ struct PulseOutput::Impl {
         pa_proplist* props = pa_proplist_new();
         pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, "翠岭对局");
         pa_proplist_sets(props, PA_PROP_APPLICATION_ID, "cuiling");
+        // Mixers show the game's own icon beside its stream.
+        pa_proplist_sets(props, PA_PROP_APPLICATION_ICON_NAME, "cuiling");
         context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop), nullptr, props);
         pa_proplist_free(props);
         if (!context)
@@ -294,7 +296,12 @@ struct PulseOutput::Impl {
             pa_stream_get_state(stream) == PA_STREAM_READY)
             return start();
         closeStream();
-        stream = pa_stream_new(context, "翠岭对局", &wanted, nullptr);
+        // A game's sounds, so a desktop's policies and saved volumes for games apply to them
+        // (not "event", which some mixers file under notifications).
+        pa_proplist* props = pa_proplist_new();
+        pa_proplist_sets(props, PA_PROP_MEDIA_ROLE, "game");
+        stream = pa_stream_new_with_proplist(context, "翠岭对局", &wanted, nullptr, props);
+        pa_proplist_free(props);
         if (!stream)
             return finish(Status::Failed);
         streamSpec = wanted;
@@ -337,11 +344,17 @@ struct PulseOutput::Impl {
 
     // ---- the game's thread: the steps of a sound -----------------------------------------
 
-    void begin(const WavClip& clip, const pa_sample_spec& sampleSpec, Done finished) {
+    // Opens the connection and the stream for sounds of this kind, or plays one: a sound asked
+    // for while the line is still being opened for it goes on from where that has got to.
+    void begin(const pa_sample_spec& sampleSpec, const WavClip* clip, Done finished) {
+        const bool opening = phase != Phase::Idle;
         done = std::move(finished);
-        sound = clip.pcm;
+        sound = clip ? clip->pcm : QByteArray();
         wanted = sampleSpec;
-        guard.start(int(std::min<qint64>(clip.durationMs + timings::soundGuardMs, 60'000)));
+        const qint64 lengthMs = clip ? clip->durationMs : 0;
+        guard.start(int(std::min<qint64>(lengthMs + timings::soundGuardMs, 60'000)));
+        if (opening)
+            return;
         Locked lock(loop);
         // Still unplayed since the last guard: that server stalled, so start afresh.
         if (late && !heard())
@@ -376,8 +389,13 @@ struct PulseOutput::Impl {
         }
         case Phase::Opening: {
             const pa_stream_state_t state = pa_stream_get_state(stream);
-            if (state == PA_STREAM_READY)
+            if (state == PA_STREAM_READY) {
+                if (!done) // opened ahead of the first sound: it rests, corked, until then
+                    return finish(Status::Played);
+                if (!pa_sample_spec_equal(&streamSpec, &wanted))
+                    return openStream();
                 return start();
+            }
             if (!PA_STREAM_IS_GOOD(state)) {
                 closeConnection();
                 return finish(Status::Failed);
@@ -432,16 +450,26 @@ PulseOutput::PulseOutput() : d_(std::make_unique<Impl>()) {}
 
 PulseOutput::~PulseOutput() = default;
 
+void PulseOutput::prepare(const PcmFormat& format) {
+    Impl& d = *d_;
+    pa_sample_spec sampleSpec{};
+    if (d.phase != Impl::Phase::Idle || !toSpec(format, sampleSpec) || !d.resting.hasExpired() ||
+        !d.startLoop())
+        return;
+    d.begin(sampleSpec, nullptr, {});
+}
+
 void PulseOutput::play(const WavClip& clip, Done done) {
     Impl& d = *d_;
     pa_sample_spec sampleSpec{};
-    if (d.phase != Impl::Phase::Idle || !toSpec(clip.format, sampleSpec) || clip.pcm.isEmpty() ||
-        !d.resting.hasExpired())
+    // Only a line being opened ahead of the sounds may be taken over.
+    const bool busy = d.phase != Impl::Phase::Idle && (d.done || d.phase > Impl::Phase::Opening);
+    if (busy || !toSpec(clip.format, sampleSpec) || clip.pcm.isEmpty() || !d.resting.hasExpired())
         return d.report(std::move(done), Status::Failed);
     // The server thread starts with the first sound, so a game that never sounds never opens it.
     if (!d.startLoop())
         return d.report(std::move(done), Status::NoServer);
-    d.begin(clip, sampleSpec, std::move(done));
+    d.begin(sampleSpec, &clip, std::move(done));
 }
 
 } // namespace cuiling

@@ -18,6 +18,7 @@ public:
     PulseOutput(const PulseOutput&) = delete;
     PulseOutput& operator=(const PulseOutput&) = delete;
 
+    void prepare(const PcmFormat& format) override;
     void play(const WavClip& clip, Done done) override;
 
 private:

@@ -4,6 +4,7 @@
 
 namespace cuiling {
 
+struct PcmFormat;
 struct WavClip;
 
 // Where the game's sounds go: the sound server, or a stand-in in tests.
@@ -17,6 +18,9 @@ public:
     using Done = std::function<void(Status)>;
 
     virtual ~SoundOutput() = default;
+
+    // Opens the way for sounds of this kind ahead of the first, so that it costs no set-up.
+    virtual void prepare(const PcmFormat&) {}
 
     // Starts playing a clip, one at a time. done follows from the event loop, never from inside
     // this call: when the sound has been heard to its end, or once it has been given up on.

@@ -23,6 +23,11 @@ std::shared_ptr<const WavClip> SoundPlayer::clip(const QString& path) {
     return shared;
 }
 
+void SoundPlayer::prepare(const QString& path) {
+    if (const auto kind = clip(path); kind && !playing_)
+        output_->prepare(kind->format);
+}
+
 void SoundPlayer::play(const QString& path, Done done) {
     Request request{clip(path), {path, Outcome::Unplayable}, std::move(done)};
     if (!request.clip) {

@@ -36,6 +36,10 @@ public:
     SoundPlayer(const SoundPlayer&) = delete;
     SoundPlayer& operator=(const SoundPlayer&) = delete;
 
+    // Gets the output ready for sounds like this file's, in the background: the first sound then
+    // starts as quickly as the others.
+    void prepare(const QString& path);
+
     // A file that cannot be played is replaced by the default sound. A sound asked for while
     // another plays follows it.
     void play(const QString& path, Done done = {});

@@ -35,6 +35,14 @@ changed_from_baseline() {
     ! near "$now" "$before" 0.05
 }
 
+# The game's playback stream as the sound server lists it for mixers.
+game_stream() {
+    pactl list sink-inputs | awk '
+        /^Sink Input #/ { if (block ~ /application.id = "cuiling"/) printf "%s", block; block = "" }
+        { block = block $0 "\n" }
+        END { if (block ~ /application.id = "cuiling"/) printf "%s", block }'
+}
+
 # ---- a stand-in for the desktop's document opener, so Help can be seen to ask for the guide
 mkdir "$work/opener"
 cat >"$work/opener/xdg-open" <<OPENER
@@ -56,6 +64,9 @@ visible '^翠岭对局 启动$' && fail "the splash is still shown beside the ta
 sleep 0.3
 shot table
 measure_menu_height
+
+step "the line to the sound server opens with the table, before any sound, and rests corked"
+wait_for 10 eval 'game_stream | grep -q "Corked: yes"' || fail "no corked stream of the game's"
 
 step "Ctrl+N: the settings window"
 # Under openbox, xdotool typing characters outside the keymap loses the next click, so the
@@ -85,6 +96,11 @@ first=$(mean_at "$shots/dealt.png" ${computer_cards[0]})
 near "$first" "$back" 0.03 || fail "the computer's first card is not face down ($first vs $back)"
 
 check_deal_sounds "$work/deal.wav" "$(dirname "$program")/wav"
+stream=$(game_stream)
+for property in 'media.role = "game"' 'application.icon_name = "cuiling"' \
+    'application.id = "cuiling"' 'application.name = "翠岭对局"' 'Corked: yes'; do
+    grep -qF "$property" <<<"$stream" || fail "the game's stream has no $property: $stream"
+done
 
 step "play the deal to its end"
 over=0
