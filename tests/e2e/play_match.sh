@@ -35,14 +35,6 @@ changed_from_baseline() {
     ! near "$now" "$before" 0.05
 }
 
-# The game's playback stream as the sound server lists it for mixers.
-game_stream() {
-    pactl list sink-inputs | awk '
-        /^Sink Input #/ { if (block ~ /application.id = "cuiling"/) printf "%s", block; block = "" }
-        { block = block $0 "\n" }
-        END { if (block ~ /application.id = "cuiling"/) printf "%s", block }'
-}
-
 # ---- a stand-in for the desktop's document opener, so Help can be seen to ask for the guide
 mkdir "$work/opener"
 cat >"$work/opener/xdg-open" <<OPENER
@@ -66,7 +58,7 @@ shot table
 measure_menu_height
 
 step "the line to the sound server opens with the table, before any sound, and rests corked"
-wait_for 10 eval 'game_stream | grep -q "Corked: yes"' || fail "no corked stream of the game's"
+wait_for 10 stream_corked || fail "no corked stream of the game's: $(pactl list sink-inputs)"
 
 step "Ctrl+N: the settings window"
 # Under openbox, xdotool typing characters outside the keymap loses the next click, so the

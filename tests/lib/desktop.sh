@@ -168,6 +168,15 @@ start_pipewire() {
     wait_for 10 pactl set-default-sink nullsink 2>/dev/null || fail "the null sink is not the default"
 }
 
+# The game's playback stream as the sound server lists it for mixers, and whether it rests.
+game_stream() {
+    pactl list sink-inputs | awk '
+        /^Sink Input #/ { if (block ~ /application.id = "cuiling"/) printf "%s", block; block = "" }
+        { block = block $0 "\n" }
+        END { if (block ~ /application.id = "cuiling"/) printf "%s", block }'
+}
+stream_corked() { [[ $(game_stream) == *"Corked: yes"* ]]; }
+
 # The sanitizer build reports the system D-Bus library's own allocations at exit.
 echo "leak:libdbus-1.so" >"$desktop_work/lsan.supp"
 export LSAN_OPTIONS="suppressions=$desktop_work/lsan.supp:print_suppressions=0"

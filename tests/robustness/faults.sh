@@ -154,6 +154,8 @@ audio-stalled)
     echo "   deal with the server answering $normal s, stalled $stalled s (at most $limit s)"
     compare_gt "$limit" "$stalled" || fail "the stalled server held the deal for $stalled s"
     kill -CONT "$pulse_pid"
+    # The sound left to finish is heard once the server wakes, and then the stream rests.
+    wait_for 5 stream_corked || fail "the stream still runs after its late sound: $(game_stream)"
     give_up
     deal_to_player
     sleep 0.8
