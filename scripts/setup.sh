@@ -74,7 +74,9 @@ test)
         export XDG_RUNTIME_DIR
     fi
     cd build-test
-    exec ctest --output-on-failure -j "$jobs" --timeout 600
+    # The tests run side by side: most of a desktop test's time is spent waiting for the
+    # program's windows, flights and sounds. The unit tier (`ctest -L unit`) comes first.
+    exec ctest --output-on-failure -j "$((jobs * 3))" --timeout 600
     ;;
 *)
     echo "usage: bash scripts/setup.sh run|test" >&2
