@@ -74,7 +74,19 @@ test)
         export XDG_RUNTIME_DIR
     fi
     cd build-test
-    exec ctest --output-on-failure -j "$jobs" --timeout 600
+    # The unit tier first, one test a processor: they compute, and the table's flights are
+    # paced by the clock. Its answer comes within a minute, before the desktop starts.
+    unit=0
+    ctest --output-on-failure -j "$jobs" --timeout 600 -L unit || unit=$?
+    # Then the desktop and package tiers side by side, three a processor: most of a desktop
+    # test's time is spent waiting for the program's windows, flights and sounds.
+    status=0
+    ctest --output-on-failure -j "$((jobs * 3))" --timeout 600 -LE unit || status=$?
+    if [ "$unit" -ne 0 ]; then
+        echo "The unit tier failed (above), status $unit." >&2
+        exit "$unit"
+    fi
+    exit "$status"
     ;;
 *)
     echo "usage: bash scripts/setup.sh run|test" >&2

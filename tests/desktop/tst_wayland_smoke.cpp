@@ -12,6 +12,9 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <dlfcn.h>
+#include <link.h>
+
 using namespace cuiling;
 
 namespace {
@@ -29,6 +32,7 @@ class TstWaylandSmoke : public QObject {
     Q_OBJECT
 private slots:
     void windowsShowAndAnswer();
+    void cleanupTestCase();
 };
 
 void TstWaylandSmoke::windowsShowAndAnswer() {
@@ -71,6 +75,22 @@ void TstWaylandSmoke::windowsShowAndAnswer() {
     table->close();
     QTRY_VERIFY(shownWindow("EndFrm"));
     QVERIFY(QTest::qWaitForWindowExposed(shownWindow("EndFrm")));
+}
+
+// The Wayland plugin brings in the graphics stack at run time: the EGL vendor library, its
+// driver and their libraries. At exit these unload themselves (the EGL loader closes its vendor,
+// the vendor its driver) before LeakSanitizer looks for leaks, so a block that only they still
+// point to is reported as leaked, from "<unknown module>", which no suppression can name. Every
+// library loaded by now stays loaded to the end, as the check needs; the game's own code is
+// linked in and checked as before.
+void TstWaylandSmoke::cleanupTestCase() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && info->dlpi_name[0] != '\0')
+                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
 }
 
 QTEST_MAIN(TstWaylandSmoke)

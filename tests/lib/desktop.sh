@@ -9,6 +9,9 @@ export LC_ALL=C.UTF-8
 desktop_lib=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 desktop_work=$(mktemp -d /tmp/cuiling-desktop.XXXXXX)
+# A run-time folder of the test's own: tests running side by side share no socket in it.
+export XDG_RUNTIME_DIR=$desktop_work/run
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 desktop_pids=()
 game=""
 game_log=$desktop_work/game.log
@@ -118,8 +121,6 @@ focused_in() { [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$1" ]; }
 # `start_pulse idle` leaves the null sink without the stream of silence that keeps it quick.
 pulse_pid=""
 start_pulse() {
-    export XDG_RUNTIME_DIR=$desktop_work/run
-    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
     export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse.sock
     pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
         --load="module-native-protocol-unix auth-anonymous=1 socket=$XDG_RUNTIME_DIR/pulse.sock" \
@@ -139,8 +140,6 @@ start_pulse() {
 # own, with a null sink recorded from nullsink.monitor; pulse_pid names the PulseAudio service.
 start_pipewire() {
     local bus
-    export XDG_RUNTIME_DIR=$desktop_work/run
-    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
     bus=$(dbus-launch --sh-syntax) || fail "no session bus could be started"
     eval "$bus"
     desktop_pids+=("$DBUS_SESSION_BUS_PID")

@@ -26,7 +26,8 @@ step "a short game under valgrind"
 report=$desktop_work/valgrind.log
 fail_logs+=("$report")
 valgrind --leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite \
-    --num-callers=40 --fullpath-after= --log-file="$report" "$build/bin/cuiling" >"$game_log" 2>&1 &
+    --suppressions="$here/valgrind.supp" --num-callers=40 --fullpath-after= --log-file="$report" \
+    "$build/bin/cuiling" >"$game_log" 2>&1 &
 game=$!
 wait_table 120 120
 sleep 2
