@@ -152,9 +152,10 @@ private slots:
         QCOMPARE(from->pos(), home);
     }
 
-    // At its own pace a flight stands on the path at every frame and ends on the target.
+    // At its own pace a flight stands on the path at every frame and ends on the target. Twice
+    // its time, so that a crowded processor still gives it frames in the air.
     void pacedFlightFollowsThePath() {
-        window_->setFlightTimeScale(0.5);
+        window_->setFlightTimeScale(2);
         window_->show();
         ImageView* card = view("Image4");
         ImageView* place = view("Image2(0)");
