@@ -18,4 +18,7 @@ inline constexpr int frameChecks = 10;
 inline constexpr int soundLatencyMs = 20; // the output buffer asked of the sound server
 inline constexpr int soundGuardMs = 1500; // longest wait past a sound's own length
 
+// How soon the desktop's opener must fail for F1 to show the game's own guide window instead.
+inline constexpr int guideOpenerFailsAtOnceMs = 2000;
+
 } // namespace cuiling::timings
