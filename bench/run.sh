@@ -44,14 +44,17 @@ export DISPLAY=$display
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 unset QT_QPA_PLATFORM
 
-# Sum of resident memory (kB) and CPU ticks of a process and its children.
+# Sum of resident memory (kB), of its anonymous part (heap, other private memory: what the
+# process made rather than mapped from files) and of CPU ticks of a process and its children.
 tree_pids() { echo "$1"; pgrep -P "$1" 2>/dev/null | while read -r c; do tree_pids "$c"; done; }
-rss_kb() { local s=0; for p in $(tree_pids "$1"); do
-    v=$(awk '/^VmRSS/ {print $2}' "/proc/$p/status" 2>/dev/null || echo 0); s=$((s + ${v:-0})); done; echo $s; }
+status_kb() { local s=0; for p in $(tree_pids "$1"); do
+    v=$(awk -v f="$2:" '$1 == f {print $2}' "/proc/$p/status" 2>/dev/null || echo 0); s=$((s + ${v:-0})); done; echo $s; }
+rss_kb() { status_kb "$1" VmRSS; }
+anon_kb() { status_kb "$1" RssAnon; }
 cpu_ticks() { local s=0; for p in $(tree_pids "$1"); do
     v=$(awk '{print $14 + $15}' "/proc/$p/stat" 2>/dev/null || echo 0); s=$((s + ${v:-0})); done; echo $s; }
 
-declare -A first rss cpu tablemap
+declare -A first rss anon cpu tablemap
 measure() { # name title command...
     local name=$1 title=$2; shift 2
     for r in $(seq "$runs"); do
@@ -61,12 +64,13 @@ measure() { # name title command...
         t=$(sed -n 's/.*title_map_ms=\([0-9.-]*\).*/\1/p' <<<"$out")
         sleep 5
         m=$(rss_kb "$pid")
+        a=$(anon_kb "$pid")
         c0=$(cpu_ticks "$pid"); sleep 10; c1=$(cpu_ticks "$pid")
         kill -- -"$pid" 2>/dev/null || kill "$pid" 2>/dev/null || true
         sleep 0.5; kill -9 -- -"$pid" 2>/dev/null || true
-        first[$name]+="$f "; rss[$name]+="$m "; cpu[$name]+="$(( c1 - c0 )) "
+        first[$name]+="$f "; rss[$name]+="$m "; anon[$name]+="$a "; cpu[$name]+="$(( c1 - c0 )) "
         [ -n "$t" ] && tablemap[$name]+="$t "
-        echo "  $name run $r: first window ${f} ms${t:+, table ${t} ms}, RSS ${m} kB, idle CPU $((c1 - c0)) ticks/10 s" >&2
+        echo "  $name run $r: first window ${f} ms${t:+, table ${t} ms}, RSS ${m} kB (anonymous ${a} kB), idle CPU $((c1 - c0)) ticks/10 s" >&2
     done
 }
 
@@ -84,22 +88,26 @@ hz=$(getconf CLK_TCK)
 echo
 echo "Machine: $(nproc) cores, $(awk '/MemTotal/ {printf "%.0f GiB", $2 / 1048576}' /proc/meminfo), $(uname -r), $(date -u +%F)"
 echo "Runs per program: $runs (min / median / max)"
-printf '\n| program | first window (ms) | RSS after 5 s (MiB) | idle CPU over 10 s (%%) |\n|---|---|---|---|\n'
+printf '\n| program | first window (ms) | RSS after 5 s (MiB) | anonymous (MiB) | idle CPU over 10 s (%%) |\n|---|---|---|---|---|\n'
 for n in cuiling baseline sol kpat; do
     read -r a b c <<<"$(stats "${first[$n]}")"
     read -r d e f <<<"$(stats "${rss[$n]}")"
+    read -r j k l <<<"$(stats "${anon[$n]}")"
     read -r g h i <<<"$(stats "${cpu[$n]}")"
-    printf '| %s | %s / %s / %s | %.1f / %.1f / %.1f | %.1f / %.1f / %.1f |\n' "$n" "$a" "$b" "$c" \
+    printf '| %s | %s / %s / %s | %.1f / %.1f / %.1f | %.1f / %.1f / %.1f | %.1f / %.1f / %.1f |\n' \
+        "$n" "$a" "$b" "$c" \
         "$(bc -l <<<"$d/1024")" "$(bc -l <<<"$e/1024")" "$(bc -l <<<"$f/1024")" \
+        "$(bc -l <<<"$j/1024")" "$(bc -l <<<"$k/1024")" "$(bc -l <<<"$l/1024")" \
         "$(bc -l <<<"$g*100/($hz*10)")" "$(bc -l <<<"$h*100/($hz*10)")" "$(bc -l <<<"$i*100/($hz*10)")"
 done
 read -r a b c <<<"$(stats "${tablemap[cuiling]:-}")"
 echo
 echo "cuiling: table window after the splash: $a / $b / $c ms"
-mc=$(median "${first[cuiling]}"); mr=$(median "${rss[cuiling]}")
+mc=$(median "${first[cuiling]}"); mr=$(median "${rss[cuiling]}"); ma=$(median "${anon[cuiling]}")
 for n in baseline sol kpat; do
-    printf 'ratio cuiling/%s: first window %.2f, RSS %.2f\n' "$n" \
-        "$(bc -l <<<"$mc/$(median "${first[$n]}")")" "$(bc -l <<<"$mr/$(median "${rss[$n]}")")"
+    printf 'ratio cuiling/%s: first window %.2f, RSS %.2f, anonymous %.2f\n' "$n" \
+        "$(bc -l <<<"$mc/$(median "${first[$n]}")")" "$(bc -l <<<"$mr/$(median "${rss[$n]}")")" \
+        "$(bc -l <<<"$ma/$(median "${anon[$n]}")")"
 done
 
 # The game's own figures: flights and frames under a private sound server, then whole deals
@@ -118,6 +126,13 @@ pacat=$!
 trap 'kill $pacat $pulse $xvfb $dbus 2>/dev/null || true; rm -rf "$work"' EXIT
 echo
 build-bench/bin/table_flight_bench 15
-# Deals and sounds on each of the three sound servers, each on a fresh X and sound server.
+# Deals and sounds on each of the three sound servers, each on a fresh X server, sound server and
+# session bus of its own; this script's sound server has done its part.
+kill $pacat 2>/dev/null || true
+wait $pacat 2>/dev/null || true
+kill $pulse 2>/dev/null || true
+wait $pulse 2>/dev/null || true
+trap 'kill $xvfb $dbus 2>/dev/null || true; rm -rf "$work"' EXIT
+unset PULSE_SERVER
 echo
 bash bench/sound.sh build-bench/bin 10

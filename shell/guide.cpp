@@ -1,8 +1,10 @@
 #include "guide.h"
 
 #include "help_window.h"
+#include "table/timings.h"
 #include "window_parts.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
@@ -23,16 +25,19 @@ void Guide::open(const QString& path) {
         showOwnWindow(path);
         return;
     }
-    if (opener_) // the last F1's opener is still at work
-        return;
+    // Under a plain window manager the opener lasts as long as the browser it started, so the
+    // game waits on no opener: each F1 starts one of its own.
     auto* process = new QProcess(this);
-    opener_ = process;
-    // xdg-open tells by its status whether a browser took the file: no browser, no viewer for
-    // HTML, or a desktop without one all end in a status other than 0.
+    QElapsedTimer started;
+    started.start();
+    // xdg-open tells by its status whether a browser took the file, and says so at once when
+    // there is none, no viewer for HTML or a desktop without one. How a browser ends later is
+    // the player's business: no guide window pops up then.
     connect(process, &QProcess::finished, this,
-            [this, process, path](int status, QProcess::ExitStatus how) {
+            [this, process, path, started](int status, QProcess::ExitStatus how) {
                 process->deleteLater();
-                if (how != QProcess::NormalExit || status != 0)
+                if ((how != QProcess::NormalExit || status != 0) &&
+                    started.elapsed() < timings::guideOpenerFailsAtOnceMs)
                     showOwnWindow(path);
             });
     connect(process, &QProcess::errorOccurred, this,

@@ -6,8 +6,6 @@
 #include <QPointer>
 #include <QString>
 
-class QProcess;
-
 namespace cuiling {
 
 // Opens the guide for F1: in the desktop's browser where the desktop's opener works, otherwise
@@ -18,7 +16,8 @@ public:
     Guide();
     ~Guide() override;
 
-    // Returns at once; the browser runs on its own, and the game goes on.
+    // Returns at once; the browser runs on its own, and the game goes on. Every call starts an
+    // opener of its own, whatever earlier ones are still doing.
     void open(const QString& path);
 
     // The game's own window, once it has been needed.
@@ -27,7 +26,6 @@ public:
 private:
     void showOwnWindow(const QString& path);
 
-    QPointer<QProcess> opener_;
     QPointer<HelpWindow> window_;
 };
 

@@ -67,10 +67,15 @@ std::optional<WavClip> parseWav(const QByteArray& bytes) {
     // Every chunk size is checked against what is really there before anything is read.
     while (at + 8 <= total) {
         const QByteArray id = bytes.mid(at, 4);
-        const std::uint32_t size = le32(bytes, at + 4);
+        std::uint32_t size = le32(bytes, at + 4);
         const qsizetype body = at + 8;
-        if (qint64(size) > qint64(total - body))
-            return std::nullopt;
+        if (qint64(size) > qint64(total - body)) {
+            // A recorder cut off before it wrote the real length leaves a data chunk that runs
+            // past the end of the file: the samples that are there still play.
+            if (id != "data")
+                return std::nullopt;
+            size = std::uint32_t(total - body);
+        }
         if (id == "fmt ") {
             format = readFormat(bytes, body, size);
             if (!format)

@@ -32,7 +32,8 @@ inline constexpr qint64 longestClipMs = 5000;
 inline constexpr qint64 largestWavFile = 16 * 1024 * 1024;
 
 // Reads uncompressed PCM (8 or 16 bits, mono or stereo) from the bytes of a RIFF/WAVE file.
-// Anything malformed, truncated or of another kind gives nothing.
+// Anything malformed or of another kind gives nothing; a data chunk cut short by the end of the
+// file gives the whole frames that are there.
 std::optional<WavClip> parseWav(const QByteArray& bytes);
 
 // Reads and parses a file; a missing, unreadable or oversized file gives nothing.

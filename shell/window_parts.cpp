@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
@@ -126,18 +127,30 @@ QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, cons
     return label;
 }
 
+namespace {
+
+// Decoded straight into the pixmap: QPixmap::load would also keep it in the global pixmap cache,
+// where the splash's picture would outlive the splash.
+QPixmap loadPicture(const QString& path) {
+    QImage image(path);
+    return image.isNull() ? QPixmap() : QPixmap::fromImage(std::move(image));
+}
+
+} // namespace
+
 QPixmap pictureAtScale(const QString& resource) {
-    QPixmap pixmap;
     const qsizetype dot = resource.lastIndexOf(QLatin1Char('.'));
     const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
     // At double scale the photograph made at twice the size, drawn in the same place.
-    if (ratio > 1.5 && dot > 0 &&
-        pixmap.load(resource.left(dot) + QStringLiteral("@2x") + resource.mid(dot))) {
-        pixmap.setDevicePixelRatio(2.0);
-        return pixmap;
+    if (ratio > 1.5 && dot > 0) {
+        QPixmap pixmap =
+            loadPicture(resource.left(dot) + QStringLiteral("@2x") + resource.mid(dot));
+        if (!pixmap.isNull()) {
+            pixmap.setDevicePixelRatio(2.0);
+            return pixmap;
+        }
     }
-    pixmap.load(resource);
-    return pixmap;
+    return loadPicture(resource);
 }
 
 QLabel* addPicture(QWidget* parent, const QString& name, const QString& resource,

@@ -165,6 +165,13 @@ QPixmap drawHand() {
     return pixmap;
 }
 
+// Decoded straight into the pixmap: QPixmap::load would also keep each one in the global pixmap
+// cache, beside the store's own copy.
+QPixmap loadPicture(const QString& path) {
+    QImage image(path);
+    return image.isNull() ? QPixmap() : QPixmap::fromImage(std::move(image));
+}
+
 } // namespace
 
 QPixmap PictureStore::picture(const QString& name) {
@@ -175,11 +182,13 @@ QPixmap PictureStore::picture(const QString& name) {
     // Screens of twice the density get the finer drawing where the artwork has one.
     const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (ratio > 1.5 && pixmap.load(QStringLiteral(":/pictures/") + name.left(dot) +
-                                   QStringLiteral("@2x") + name.mid(dot)))
+    if (ratio > 1.5)
+        pixmap = loadPicture(QStringLiteral(":/pictures/") + name.left(dot) +
+                             QStringLiteral("@2x") + name.mid(dot));
+    if (!pixmap.isNull())
         pixmap.setDevicePixelRatio(2.0);
     else
-        pixmap.load(QStringLiteral(":/pictures/") + name);
+        pixmap = loadPicture(QStringLiteral(":/pictures/") + name);
     if (!pixmap.isNull() && name.startsWith(QLatin1String("chip")))
         pixmap = roundChip(pixmap);
     if (pixmap.isNull()) {
@@ -205,23 +214,35 @@ QPixmap PictureStore::picture(const QString& name) {
     return *pictures_.insert(name, pixmap);
 }
 
+QPixmap PictureStore::identified(const QString& name, Identity identity) {
+    QPixmap pixmap = picture(name);
+    identities_.insert(pixmap.cacheKey(), identity);
+    return pixmap;
+}
+
+PictureStore::Identity PictureStore::identify(const QPixmap& picture) const {
+    return identities_.value(picture.cacheKey());
+}
+
 QPixmap PictureStore::table() {
     return picture(QStringLiteral("table.jpg"));
 }
 
 QPixmap PictureStore::back() {
-    return picture(QStringLiteral("back.jpg"));
+    return identified(QStringLiteral("back.jpg"), {Identity::Kind::Back, 0});
 }
 
 QPixmap PictureStore::face(int imageIndex) {
     imageIndex = std::clamp(imageIndex, 1, 28);
-    return picture(QStringLiteral("face%1.jpg").arg(imageIndex, 2, 10, QLatin1Char('0')));
+    return identified(QStringLiteral("face%1.jpg").arg(imageIndex, 2, 10, QLatin1Char('0')),
+                      {Identity::Kind::Face, imageIndex});
 }
 
 QPixmap PictureStore::chip(int index) {
-    return picture(
-        QString::fromLatin1(chipNames[static_cast<std::size_t>(std::clamp(index, 0, 5))]) +
-        QStringLiteral(".jpg"));
+    index = std::clamp(index, 0, 5);
+    return identified(QString::fromLatin1(chipNames[static_cast<std::size_t>(index)]) +
+                          QStringLiteral(".jpg"),
+                      {Identity::Kind::Chip, index});
 }
 
 QPixmap PictureStore::button(int index) {

@@ -8,10 +8,18 @@
 
 namespace cuiling {
 
-// The table's artwork, each picture loaded once. A picture missing from the program's resources
-// is drawn in its place at the catalogue's size, so the table stays usable and laid out right.
+// The table's artwork, each picture loaded when it is first asked for and kept from then on. A
+// picture missing from the program's resources is drawn in its place at the catalogue's size, so
+// the table stays usable and laid out right.
 class PictureStore {
 public:
+    // What one of the store's pictures shows, for screen readers.
+    struct Identity {
+        enum class Kind { None, Face, Back, Chip };
+        Kind kind = Kind::None;
+        int index = 0; // the face's image index (1..28) or the chip's (0..5)
+    };
+
     QPixmap table();
     QPixmap back();
     QPixmap face(int imageIndex); // 1..28: spades, hearts, clubs, diamonds; 8 up to A
@@ -20,10 +28,16 @@ public:
     QIcon windowIcon();
     QCursor handCursor();
 
+    // Which card face, back or chip a picture handed out by this store is; None for any other
+    // picture. Only pictures already asked for are known, so nothing is decoded to answer.
+    Identity identify(const QPixmap& picture) const;
+
 private:
     QPixmap picture(const QString& name);
+    QPixmap identified(const QString& name, Identity identity);
 
     QHash<QString, QPixmap> pictures_;
+    QHash<qint64, Identity> identities_; // by the picture's cache key
 };
 
 } // namespace cuiling

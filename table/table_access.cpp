@@ -8,7 +8,6 @@
 #include "table/text_label.h"
 
 #include <QAccessibleWidget>
-#include <QHash>
 #include <QPushButton>
 
 #include <memory>
@@ -102,28 +101,33 @@ QAccessibleInterface* tableAccessible(const QString& className, QObject* object)
     return nullptr;
 }
 
-// What each of the table's pictures shows, by the picture itself.
-QHash<qint64, QString> pictureNames(PictureStore& pictures) {
-    QHash<qint64, QString> names;
-    for (int k = 1; k <= 28; ++k)
-        names.insert(pictures.face(k).cacheKey(), cardName(k));
-    names.insert(pictures.back().cacheKey(), cardBack);
-    for (std::size_t i = 0; i < std::size(chipValues); ++i)
-        names.insert(pictures.chip(int(i)).cacheKey(),
-                     QStringLiteral("筹码 %1").arg(chipValues[i]));
-    return names;
+// What a picture on the table shows, by the picture itself; only the store's own cards and chips
+// have a name.
+QString pictureName(const PictureStore& pictures, const QPixmap& picture) {
+    const PictureStore::Identity identity = pictures.identify(picture);
+    switch (identity.kind) {
+    case PictureStore::Identity::Kind::Face:
+        return cardName(identity.index);
+    case PictureStore::Identity::Kind::Back:
+        return cardBack;
+    case PictureStore::Identity::Kind::Chip:
+        return QStringLiteral("筹码 %1").arg(chipValues[std::size_t(identity.index)]);
+    case PictureStore::Identity::Kind::None:
+        break;
+    }
+    return emptyPlace;
 }
 
 // The place's name follows its picture. Only pictures that are on the table are named, so
 // the computer's first card is a back until the showdown puts its face there.
 template <std::size_t N>
-void namePlaces(const std::array<ImageView*, N>& views,
-                const std::shared_ptr<const QHash<qint64, QString>>& names,
+void namePlaces(const std::array<ImageView*, N>& views, const PictureStore& pictures,
                 const QString& description) {
     for (std::size_t i = 0; i < N; ++i) {
         ImageView* view = views[i];
-        const auto rename = [view, names] {
-            view->setAccessibleName(names->value(view->picture().cacheKey(), emptyPlace));
+        // The store belongs to the table window, which outlives the views on it.
+        const auto rename = [view, &pictures] {
+            view->setAccessibleName(pictureName(pictures, view->picture()));
         };
         rename();
         QObject::connect(view, &ImageView::pictureChanged, view, rename);
@@ -171,13 +175,12 @@ void makeTableAccessible(const TableControls& c, PictureStore& pictures) {
     for (std::size_t i = 0; i < c.playerChips.size(); ++i)
         c.playerChips[i]->setAccessibleName(QString::number(chipValues[i]));
 
-    const auto names = std::make_shared<const QHash<qint64, QString>>(pictureNames(pictures));
-    namePlaces(c.playerCards, names, QStringLiteral("你的第 %1 张牌"));
-    namePlaces(c.computerCards, names, QStringLiteral("电脑的第 %1 张牌"));
-    namePlaces(c.pot, names, QStringLiteral("底池 %1"));
-    namePlaces(c.raisePile, names, QStringLiteral("加注堆 %1"));
-    namePlaces(c.computerChips, names, QStringLiteral("电脑的筹码 %1"));
-    namePlaces(c.pileBacks, names, QStringLiteral("牌堆 %1"));
+    namePlaces(c.playerCards, pictures, QStringLiteral("你的第 %1 张牌"));
+    namePlaces(c.computerCards, pictures, QStringLiteral("电脑的第 %1 张牌"));
+    namePlaces(c.pot, pictures, QStringLiteral("底池 %1"));
+    namePlaces(c.raisePile, pictures, QStringLiteral("加注堆 %1"));
+    namePlaces(c.computerChips, pictures, QStringLiteral("电脑的筹码 %1"));
+    namePlaces(c.pileBacks, pictures, QStringLiteral("牌堆 %1"));
 
     nameLabel(c.cap, QStringLiteral("封顶分数"));
     nameLabel(c.stake, QStringLiteral("本局底分"));

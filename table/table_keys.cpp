@@ -20,6 +20,8 @@ struct Binding {
     const char* caption; // what the control does, as its tooltip says it
     QList<QKeySequence> keys;
     const char* keyText;
+    // The key presses the push button that has the focus instead, as Enter does in a dialog.
+    bool focusedButtonFirst = false;
 };
 
 const std::array<Binding, 13>& bindings() {
@@ -56,7 +58,8 @@ const std::array<Binding, 13>& bindings() {
         {"Command1",
          "确定",
          {QKeySequence(Qt::Key_Return), QKeySequence(Qt::KeypadModifier | Qt::Key_Enter)},
-         "Enter"},
+         "Enter",
+         true},
         {"Command2", "取消", {QKeySequence(Qt::Key_Escape)}, "Esc"},
     }};
     return all;
@@ -67,6 +70,12 @@ void press(QWidget* control) {
         view->trigger();
     else if (auto* button = qobject_cast<QPushButton*>(control))
         button->click();
+}
+
+// The table's push button that has the keyboard focus in the window, if one has.
+QPushButton* focusedButton(const QWidget* window, const QWidget* surface) {
+    auto* button = qobject_cast<QPushButton*>(window->focusWidget());
+    return button && button->parentWidget() == surface ? button : nullptr;
 }
 
 } // namespace
@@ -100,7 +109,17 @@ void installTableKeys(QWidget* window, const TableControls& controls) {
         shortcut->setContext(Qt::WindowShortcut);
         // Holding a key down presses once, as holding a mouse button does.
         shortcut->setAutoRepeat(false);
-        QObject::connect(shortcut, &QShortcut::activated, control, [control] { press(control); });
+        if (binding.focusedButtonFirst) {
+            // Tab to 取消 and Enter cancels; with no button focused, Enter confirms.
+            QObject::connect(shortcut, &QShortcut::activated, control,
+                             [window, control, surface = controls.surface] {
+                                 QPushButton* focused = focusedButton(window, surface);
+                                 press(focused ? focused : control);
+                             });
+        } else {
+            QObject::connect(shortcut, &QShortcut::activated, control,
+                             [control] { press(control); });
+        }
     }
 }
 

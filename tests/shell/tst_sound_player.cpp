@@ -127,6 +127,17 @@ void TestSoundPlayer::parse_data() {
         << riff(fmtChunk(1, 1, 8000, 16) + "LIST" + le32(3) + "abc" + QByteArray(1, '\0') +
                 dataChunk(QByteArray(1600, '\0')))
         << true << 1 << int(PcmFormat::Sample::Int16) << qint64(100);
+    // A recording cut off mid-frame, its header still giving the whole length: the whole
+    // frames that are there play.
+    QTest::newRow("data cut short")
+        << goodWav().left(44 + 8000 + 3) << true << 2 << int(PcmFormat::Sample::Int16) << qint64(250);
+    // What a recorder that never came back to write the length leaves.
+    QTest::newRow("data chunk claiming 2 GB")
+        << riff(fmtChunk(1, 2, 44100, 16) + "data" + le32(0x7FFFFFF0u) + QByteArray(8820, '\0'))
+        << true << 2 << int(PcmFormat::Sample::Int16) << qint64(50);
+    QTest::newRow("data chunk claiming 4 GB")
+        << riff(fmtChunk(1, 1, 8000, 8) + "data" + le32(0xFFFFFFFFu) + QByteArray(800, '\x80'))
+        << true << 1 << int(PcmFormat::Sample::UInt8) << qint64(100);
 
     const auto bad = [](const char* name, const QByteArray& bytes) {
         QTest::newRow(name) << bytes << false << 0 << 0 << qint64(0);
@@ -137,10 +148,8 @@ void TestSoundPlayer::parse_data() {
     QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
     bad("random bytes", noise);
     bad("random bytes behind a RIFF header", "RIFF" + le32(4100) + "WAVE" + noise);
-    bad("data chunk claiming 2 GB",
-        riff(fmtChunk(1, 2, 44100, 16) + "data" + le32(0x7FFFFFF0u) + QByteArray(64, '\0')));
-    bad("data chunk claiming 4 GB",
-        riff(fmtChunk(1, 2, 44100, 16) + "data" + le32(0xFFFFFFFFu) + QByteArray(64, '\0')));
+    bad("data chunk claiming 2 GB with nothing in it",
+        riff(fmtChunk(1, 2, 44100, 16) + "data" + le32(0x7FFFFFF0u)));
     bad("data before the format", riff(dataChunk(QByteArray(64, '\0')) + fmtChunk(1, 1, 8000, 16)));
     bad("floating point", riff(fmtChunk(3, 1, 8000, 32) + dataChunk(QByteArray(64, '\0'))));
     bad("24-bit", riff(fmtChunk(1, 1, 8000, 24) + dataChunk(QByteArray(66, '\0'))));
@@ -184,10 +193,8 @@ void TestSoundPlayer::fallsBackToDefault_data() {
     QTest::newRow("zero bytes") << "zero.wav" << QByteArray("") << true;
     QTest::newRow("truncated header") << "short.wav" << goodWav().left(20) << true;
     QTest::newRow("random bytes") << "noise.wav" << QByteArray(999, '\x5a') << true;
-    QTest::newRow("2 GB header") << "huge.wav"
-                                 << riff(fmtChunk(1, 2, 44100, 16) + "data" + le32(0x80000000u) +
-                                         QByteArray(32, '\0'))
-                                 << true;
+    QTest::newRow("2 GB header, no samples")
+        << "huge.wav" << riff(fmtChunk(1, 2, 44100, 16) + "data" + le32(0x80000000u)) << true;
 }
 
 void TestSoundPlayer::fallsBackToDefault() {

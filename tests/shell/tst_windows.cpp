@@ -1,15 +1,21 @@
 #include "shell/about_frm.h"
 #include "shell/end_frm.h"
+#include "shell/guide.h"
 #include "shell/messages.h"
 #include "shell/plain_button_style.h"
 #include "shell/start_frm.h"
+#include "table/timings.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -27,6 +33,8 @@ private slots:
     void aboutReleasesTable();
     void realMessageBoxHasBareOkOnly_data();
     void realMessageBoxHasBareOkOnly();
+    void guideOpener_data();
+    void guideOpener();
 };
 
 void TestWindows::splashClosesOnTick33() {
@@ -168,6 +176,79 @@ void TestWindows::realMessageBoxHasBareOkOnly() {
     QCOMPARE(dismissed, 1);
     QTRY_VERIFY(gone.isNull()); // and the box goes
     QCOMPARE(dismissed, 1);
+}
+
+void TestWindows::guideOpener_data() {
+    // The desktop's opener is a script that notes each start in the file given as $LOG; none
+    // is on the path when the script is empty.
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<bool>("ownWindow");
+    const QString noted = QStringLiteral("#!/bin/sh\necho \"$1\" >>\"$LOG\"\n");
+    QTest::newRow("no opener") << QString() << 1 << true;
+    QTest::newRow("no browser") << noted + "exit 3\n" << 1 << true;
+    QTest::newRow("browser opened it") << noted + "exit 0\n" << 2 << false;
+    // Under a plain window manager the opener lasts as long as the browser.
+    QTest::newRow("browser still open") << noted + "exec sleep 30\n" << 2 << false;
+    QTest::newRow("browser ends badly later")
+        << noted + QStringLiteral("sleep %1\nexit 1\n")
+                       .arg((timings::guideOpenerFailsAtOnceMs + 500) / 1000.0)
+        << 1 << false;
+}
+
+// F1 shows the guide in the desktop's browser, or in the game's own window when no browser can
+// be had at once; every F1 asks again, however long earlier browsers stay open.
+void TestWindows::guideOpener() {
+    QFETCH(QString, opener);
+    QFETCH(int, presses);
+    QFETCH(bool, ownWindow);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString guidePath = dir.filePath(QStringLiteral("help.html"));
+    QFile guideFile(guidePath);
+    QVERIFY(guideFile.open(QIODevice::WriteOnly));
+    guideFile.write("<p>规则</p>");
+    guideFile.close();
+    const QString log = dir.filePath(QStringLiteral("opened"));
+    const QByteArray path = qgetenv("PATH");
+    if (!opener.isEmpty()) {
+        QFile script(dir.filePath(QStringLiteral("xdg-open")));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(opener.toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    qputenv("PATH",
+            opener.isEmpty() ? dir.path().toLocal8Bit() : dir.path().toLocal8Bit() + ':' + path);
+    qputenv("LOG", log.toLocal8Bit());
+
+    Guide guide;
+    for (int i = 0; i < presses; ++i)
+        guide.open(guidePath);
+    qputenv("PATH", path);
+    const auto starts = [&log] {
+        QFile file(log);
+        return file.open(QIODevice::ReadOnly) ? int(file.readAll().count('\n')) : 0;
+    };
+    if (!opener.isEmpty())
+        QTRY_COMPARE_WITH_TIMEOUT(starts(), presses, 10000);
+    if (ownWindow) {
+        QTRY_VERIFY(guide.window() && guide.window()->isVisible());
+        return;
+    }
+    // Until every opener has ended or has outlived the time to fail at once.
+    const auto running = [&guide] {
+        for (const QProcess* process : guide.findChildren<QProcess*>())
+            if (process->state() != QProcess::NotRunning)
+                return true;
+        return false;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (running() && waited.elapsed() < timings::guideOpenerFailsAtOnceMs + 1000)
+        QTest::qWait(50);
+    QTest::qWait(100);
+    QVERIFY(!guide.window());
 }
 
 QTEST_MAIN(TestWindows)

@@ -107,6 +107,38 @@ private slots:
         QVERIFY(target->toolTip().contains(QStringLiteral("按键")));
     }
 
+    void enterPressesTheFocusedButton_data() {
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("action");
+        QTest::newRow("取消 focused") << "Command2" << int(Qt::Key_Return) << 0 << "cancel";
+        QTest::newRow("取消 focused, keypad Enter")
+            << "Command2" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "cancel";
+        QTest::newRow("确定 focused") << "Command1" << int(Qt::Key_Return) << 0 << "confirm";
+        QTest::newRow("a chip focused") << "Image5(2)" << int(Qt::Key_Return) << 0 << "confirm";
+        QTest::newRow("nothing focused") << "" << int(Qt::Key_Return) << 0 << "confirm";
+    }
+
+    // Tab to 取消 and Enter cancels the raise, as in a dialog; otherwise Enter confirms it.
+    void enterPressesTheFocusedButton() {
+        QFETCH(QString, focused);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, action);
+        for (const char* name : {"Command1", "Command2", "Image5(2)"})
+            control(name)->show();
+        if (focused.isEmpty()) {
+            if (QWidget* any = QApplication::focusWidget())
+                any->clearFocus();
+        } else {
+            control(focused)->setFocus(Qt::TabFocusReason);
+        }
+        QCOMPARE(QApplication::focusWidget(), focused.isEmpty() ? nullptr : control(focused));
+        this->key(key, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(calls_, QStringList{action});
+    }
+
     // Open and Give up show the pressed look while they act; a key lets go of it afterwards,
     // as the mouse button's release does.
     void keyLetsGoOfThePressedLook() {
