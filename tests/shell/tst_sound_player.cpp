@@ -129,8 +129,8 @@ void TestSoundPlayer::parse_data() {
         << true << 1 << int(PcmFormat::Sample::Int16) << qint64(100);
     // A recording cut off mid-frame, its header still giving the whole length: the whole
     // frames that are there play.
-    QTest::newRow("data cut short")
-        << goodWav().left(44 + 8000 + 3) << true << 2 << int(PcmFormat::Sample::Int16) << qint64(250);
+    QTest::newRow("data cut short") << goodWav().left(44 + 8000 + 3) << true << 2
+                                    << int(PcmFormat::Sample::Int16) << qint64(250);
     // What a recorder that never came back to write the length leaves.
     QTest::newRow("data chunk claiming 2 GB")
         << riff(fmtChunk(1, 2, 44100, 16) + "data" + le32(0x7FFFFFF0u) + QByteArray(8820, '\0'))
