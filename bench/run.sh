@@ -9,7 +9,7 @@ cd "$root"
 
 # The peers and the tools of this script only; the game's own packages come from setup.sh.
 need=(xvfb xauth x11-utils libx11-dev aisleriot kpat procps bc dbus-daemon pulseaudio pulseaudio-utils
-    pipewire pipewire-pulse wireplumber dbus-x11)
+    pipewire pipewire-pulse wireplumber)
 missing=()
 for p in "${need[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

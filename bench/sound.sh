@@ -14,16 +14,6 @@ servers=("$@")
 [ ${#servers[@]} -gt 0 ] || servers=(pipewire pulse-busy pulse-idle)
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-# A session bus of the server's own, as PipeWire has one: PulseAudio does not start on a bus
-# where another PulseAudio (the caller's, or the desktop's) holds its name.
-private_bus() {
-    dbus-daemon --session --nofork --print-address=1 >"$desktop_work/bus" 2>/dev/null &
-    desktop_pids+=($!)
-    wait_for 10 test -s "$desktop_work/bus" || fail "no session bus could be started"
-    DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$desktop_work/bus")
-    export DBUS_SESSION_BUS_ADDRESS
-}
-
 for server in "${servers[@]}"; do
     (
         # shellcheck source=../tests/lib/desktop.sh
@@ -31,8 +21,8 @@ for server in "${servers[@]}"; do
         start_x
         case "$server" in
         pipewire) start_pipewire ;;
-        pulse-busy) private_bus && start_pulse ;;
-        pulse-idle) private_bus && start_pulse idle ;;
+        pulse-busy) start_pulse ;;
+        pulse-idle) start_pulse idle ;;
         *) fail "unknown server $server" ;;
         esac
         echo "== $server, $(date -u +%F), $deals deals"

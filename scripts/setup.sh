@@ -31,7 +31,7 @@ if [ "$mode" = test ]; then
         # Debian's Python bindings for it (tests/access)
         dbus at-spi2-core python3-pyatspi python3-gi
         # PipeWire as a default desktop runs it, on a session bus of its own (tests/e2e)
-        pipewire pipewire-pulse wireplumber dbus-x11
+        pipewire pipewire-pulse wireplumber
         # code checks
         clang-format valgrind libx11-dev
         # the Debian package and its checks (tests/package); the package's own run-time

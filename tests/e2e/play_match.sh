@@ -17,7 +17,7 @@ source "$here/../lib/desktop.sh"
 require_tools Xvfb xdotool xdpyinfo xwininfo import convert pactl pacat parecord python3
 case "$server" in
 pulse) require_tools pulseaudio ;;
-pipewire) require_tools pipewire wireplumber pipewire-pulse dbus-launch ;;
+pipewire) require_tools pipewire wireplumber pipewire-pulse dbus-daemon ;;
 *) fail "unknown sound server $server" ;;
 esac
 work=$desktop_work

@@ -117,10 +117,25 @@ stacking() {
 # The window that has the keyboard focus, or the top-level client window that contains it.
 focused_in() { [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$1" ]; }
 
+# A session bus of the test's own, as every desktop session has: started once, a job of this
+# shell, so it ends with the test. A sound server on the caller's bus would find the name of the
+# caller's own sound server taken, and a bus that X11 started on demand would outlive the test.
+session_bus=""
+start_session_bus() {
+    [ -n "$session_bus" ] && return 0
+    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$desktop_work/dbus.address" \
+        >"$desktop_work/dbus.log" 2>&1 &
+    session_bus=$!
+    desktop_pids+=($session_bus)
+    wait_for 10 test -s "$desktop_work/dbus.address" || fail "no session bus"
+    export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$desktop_work/dbus.address")
+}
+
 # A sound server whose output can be recorded from nullsink.monitor; pulse_pid names it.
 # `start_pulse idle` leaves the null sink without the stream of silence that keeps it quick.
 pulse_pid=""
 start_pulse() {
+    start_session_bus
     export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse.sock
     pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
         --load="module-native-protocol-unix auth-anonymous=1 socket=$XDG_RUNTIME_DIR/pulse.sock" \
@@ -139,10 +154,7 @@ start_pulse() {
 # PipeWire with its PulseAudio service, as a default desktop runs it, on a session bus of its
 # own, with a null sink recorded from nullsink.monitor; pulse_pid names the PulseAudio service.
 start_pipewire() {
-    local bus
-    bus=$(dbus-launch --sh-syntax) || fail "no session bus could be started"
-    eval "$bus"
-    desktop_pids+=("$DBUS_SESSION_BUS_PID")
+    start_session_bus
     pipewire >"$desktop_work/pipewire.log" 2>&1 &
     desktop_pids+=($!)
     # Its session manager and its PulseAudio service give up at once if its socket is not there.
@@ -328,14 +340,10 @@ set_up_match_by_keys() {
     sleep 0.3
 }
 
-# A private session bus with the accessibility bus on it, as a desktop with a screen reader has.
-# The bus starts the accessibility bus itself when first asked, and both end with the bus.
+# The accessibility bus on the test's session bus, as a desktop with a screen reader has. The
+# session bus starts it when first asked, and both end with the test.
 start_accessibility_bus() {
-    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$desktop_work/dbus.address" \
-        >"$desktop_work/dbus.log" 2>&1 &
-    desktop_pids+=($!)
-    wait_for 10 test -s "$desktop_work/dbus.address" || fail "no session bus"
-    export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$desktop_work/dbus.address")
+    start_session_bus
     wait_for 10 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
         org.a11y.Bus.GetAddress >/dev/null 2>&1 || fail "no accessibility bus"
 }
