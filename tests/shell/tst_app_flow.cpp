@@ -19,18 +19,12 @@
 
 #include <memory>
 
+#include "top_level.h"
 #include "type_text.h"
 
 using namespace cuiling;
 
 namespace {
-
-template <typename T> T* window() {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* found = qobject_cast<T*>(widget))
-            return found;
-    return nullptr;
-}
 
 template <typename T> T* visibleWindow() {
     T* found = window<T>();

@@ -20,18 +20,12 @@
 #include <functional>
 #include <memory>
 
+#include "top_level.h"
 #include "type_text.h"
 
 using namespace cuiling;
 
 namespace {
-
-template <typename T> T* window() {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* found = qobject_cast<T*>(widget))
-            return found;
-    return nullptr;
-}
 
 // Notes what the player sees happen, in order: the player's turn (the follow button shows),
 // the give-up, the settings and the farewell.
