@@ -130,6 +130,11 @@ table_still() {
     [ "$(convert "$desktop_work/still1.png" rgb:- | md5sum)" = \
         "$(convert "$desktop_work/still2.png" rgb:- | md5sum)" ]
 }
+# An F1 of the storm may still have the desktop's opener at work: when it fails, the game's own
+# guide window comes up and takes the keyboard, so it is waited for before anything is settled.
+opener_running() { pgrep -P "$game" -f xdg-open >/dev/null; }
+wait_for 30 eval '! opener_running' || fail "the guide's opener never ended"
+sleep 0.5
 settle
 table=$(wait_window '^翠岭对局$' 10)
 wait_for 30 table_still || fail "the table never came to rest"
