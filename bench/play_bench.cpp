@@ -95,6 +95,9 @@ int main(int argc, char* argv[]) {
     table.show();
     if (!QTest::qWaitForWindowExposed(&table))
         return 1;
+    // As the game does when its table shows; the player then takes a moment over the settings.
+    sound.prepare(wav + "card.wav");
+    QTest::qWait(1000);
 
     // The largest stake level, so that no side runs out of points within the run.
     match.newMatch();
@@ -152,6 +155,7 @@ int main(int argc, char* argv[]) {
     report("  its floor (flights + clip lengths)", dealFloorMs);
     std::printf("%-36s p50 %.3f  p90 %.3f\n", "  deal / floor", percentile(dealRatio, 0.5),
                 percentile(dealRatio, 0.9));
+    std::printf("%-36s %.3f\n", "  first deal / floor", dealRatio.front());
     report("computer's reply to a follow", replyMs);
     report("  its floor (flights + clip lengths)", replyFloorMs);
     std::printf("%-36s p50 %.3f  p90 %.3f\n", "  reply / floor", percentile(replyRatio, 0.5),
