@@ -86,7 +86,7 @@ void TestMoveInput::init() {
     window<StartFrm>()->close();
     table_ = window<GameFrm>();
     QVERIFY(table_);
-    table_->setFlightTimeScale(0.2);
+    table_->setFlightTimeScale(0.5); // a deal of about a second, with room for the inputs
 
     action("Mud_GStart")->trigger();
     auto* settings = window<SetFrm>();

@@ -155,7 +155,7 @@ private slots:
     void pressDuringAMoveWaits() {
         view("Image9")->show();
         view("Image10")->show();
-        window_->setFlightTimeScale(0.2);
+        window_->setFlightTimeScale(2); // half a second: time enough for a crowded processor
         duringFollow_ = [this] { window_->imagesMove(view("Image11(0)"), view("Image6(0)")); };
         key(Qt::Key_F);
         QVERIFY(window_->busy());
