@@ -30,7 +30,7 @@ work=$(mktemp -d /tmp/cuiling-bench.XXXXXX)
 export XDG_RUNTIME_DIR=$work/run HOME=$work/home
 mkdir -p "$XDG_RUNTIME_DIR" "$HOME" && chmod 700 "$XDG_RUNTIME_DIR"
 display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 # The desktop games want a session bus, as on any desktop.
 # The forked bus keeps its output open, so its address and pid are read from a file.

@@ -24,7 +24,7 @@ packages=(
 if [ "$mode" = test ]; then
     packages+=(
         # a real X server, a player's hands and eyes, a private sound server with a recorder
-        xvfb xauth xdotool x11-utils imagemagick pulseaudio pulseaudio-utils sox
+        xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick pulseaudio pulseaudio-utils sox
         # counting the sounds in a recording (tests/e2e)
         python3
         # a screen reader's view of the program: a session bus, the accessibility bus and

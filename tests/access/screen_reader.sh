@@ -8,7 +8,7 @@ program=$(realpath "$1")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=../lib/desktop.sh
 source "$here/../lib/desktop.sh"
-require_tools Xvfb xdotool xdpyinfo import convert pulseaudio pactl pacat python3 dbus-daemon
+require_tools Xvfb xdotool xmodmap xdpyinfo import convert pulseaudio pactl pacat python3 dbus-daemon
 [ -x /usr/libexec/at-spi-bus-launcher ] || { echo "SKIP: at-spi2-core is not installed"; exit 77; }
 # Debian's own interpreter: the bindings live in its dist-packages, not in another Python's.
 python=/usr/bin/python3

@@ -14,7 +14,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # shellcheck source=../lib/desktop.sh
 source "$here/../lib/desktop.sh"
-require_tools Xvfb xdotool xdpyinfo xwininfo import convert pactl pacat parecord python3
+require_tools Xvfb xdotool xmodmap xdpyinfo xwininfo import convert pactl pacat parecord python3
 case "$server" in
 pulse) require_tools pulseaudio ;;
 pipewire) require_tools pipewire wireplumber pipewire-pulse dbus-daemon ;;

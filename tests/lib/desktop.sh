@@ -55,6 +55,29 @@ require_tools() {
     done
 }
 
+# Types text into the field that has the keyboard focus. xdotool gives a character missing from
+# the keyboard map a spare key for that one stroke and takes it back at once; a program that
+# reads the map only after that has lost the character (seen on a busy machine, and every time
+# when the program is stopped while typing goes on). Here each such character gets a key of its
+# own first, which it keeps.
+type_text() {
+    local symbols spare i=0 symbol
+    symbols=$(python3 -c 'import sys
+print(" ".join("U%04X" % ord(c) for c in sorted(set(sys.argv[1])) if ord(c) > 126))' "$1")
+    if [ -n "$symbols" ]; then
+        mapfile -t spare < <(xmodmap -pke | awk 'NF == 3 && $2 > 8 { print $2 }')
+        for symbol in $symbols; do
+            xmodmap -pke | grep -qw "$symbol" && continue
+            [ "$i" -lt "${#spare[@]}" ] || fail "no spare key left for $symbol"
+            xmodmap -e "keycode ${spare[i]} = $symbol"
+            i=$((i + 1))
+        done
+        # The program reads the new map when told of it, before the first stroke.
+        [ "$i" -eq 0 ] || sleep 0.5
+    fi
+    xdotool type --delay 60 "$1"
+}
+
 # Waits until a command succeeds, polling every 0.2 s, for at most $1 seconds.
 wait_for() {
     local limit=$1
@@ -69,9 +92,12 @@ wait_for() {
 start_x() {
     # The unit tests run offscreen; the program under test needs the real X server.
     export QT_QPA_PLATFORM=xcb
-    # The server picks a free display itself, so runs side by side never share one.
-    Xvfb -displayfd 1 -screen 0 "${DESKTOP_SCREEN:-1024x768}x24" -nolisten tcp >"$desktop_work/display" \
-        2>"$desktop_work/xvfb.log" &
+    # The server picks a free display itself, so runs side by side never share one. Without
+    # -noreset it starts over whenever its last client leaves (the readiness probe below, the
+    # accessibility bus's launcher): a program connecting meanwhile is refused, and the keyboard
+    # map that type_text sets is dropped.
+    Xvfb -displayfd 1 -screen 0 "${DESKTOP_SCREEN:-1024x768}x24" -nolisten tcp -noreset \
+        >"$desktop_work/display" 2>"$desktop_work/xvfb.log" &
     desktop_pids+=($!)
     wait_for 10 test -s "$desktop_work/display" || fail "no X server could be started"
     export DISPLAY=":$(head -n1 "$desktop_work/display")"
@@ -296,7 +322,7 @@ set_up_match() {
     xdotool windowfocus --sync "$settings"
     xdotool mousemove --window "$settings" 140 49 click 1 # Text1
     sleep 0.3
-    xdotool type --delay 60 "$1"
+    type_text "$1"
     xdotool mousemove --window "$settings" 162 88 click 1  # Option1(1), 一般
     xdotool mousemove --window "$settings" 140 122 click 1 # Combo1's edit field
     sleep 0.2
@@ -331,7 +357,7 @@ set_up_match_by_keys() {
     sleep 0.3
     xdotool windowfocus --sync "$settings"
     xdotool key --delay 80 Tab Tab
-    xdotool type --delay 60 "$1"
+    type_text "$1"
     xdotool key --delay 80 Tab Down Tab Tab space
     sleep 0.3
     shot settings-keys
