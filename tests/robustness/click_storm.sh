@@ -77,11 +77,6 @@ done
 echo "   $actions actions, $restarts normal ends and restarts"
 
 step "afterwards: the program answers and a deal plays to its end"
-if ! kill -0 "$game" 2>/dev/null; then
-    wait "$game" || true
-    game=""
-    launch
-fi
 # Answers every message, closes menus, cancels the settings and hides About, until nothing is
 # left open.
 settle() {
@@ -122,23 +117,34 @@ settle() {
         sleep 0.5
     done
 }
-# The storm may have left a deal under way: a player waits for the table to come to rest.
+# The table shows the same picture for 2 s: no step of a move is longer without a change on
+# the table (the longest sound lasts 0.55 s).
 table_still() {
     import -window "$table" "$desktop_work/still1.png"
-    sleep 0.5
+    sleep 2
     import -window "$table" "$desktop_work/still2.png"
     [ "$(convert "$desktop_work/still1.png" rgb:- | md5sum)" = \
         "$(convert "$desktop_work/still2.png" rgb:- | md5sum)" ]
+}
+# What the storm asked during a move waits for the move's end and is carried out then, after
+# the storm: further moves, the settings (Ctrl+N), the farewell (the 游戏 menu's 退出 by keys).
+# A player waits until the program has come to rest: nothing left open, the table still.
+at_rest() {
+    if ! kill -0 "$game" 2>/dev/null; then
+        wait "$game" || fail "the program ended with status $? after the storm"
+        game=""
+        launch
+    fi
+    settle
+    [ "$settled" -eq 1 ] || return 1
+    table=$(window_of '^翠岭对局$')
+    [ -n "$table" ] && table_still
 }
 # An F1 of the storm may still have the desktop's opener at work: when it fails, the game's own
 # guide window comes up and takes the keyboard, so it is waited for before anything is settled.
 opener_running() { pgrep -P "$game" -f xdg-open >/dev/null; }
 wait_for 30 eval '! opener_running' || fail "the guide's opener never ended"
-sleep 0.5
-settle
-table=$(wait_window '^翠岭对局$' 10)
-wait_for 30 table_still || fail "the table never came to rest"
-settle
+wait_for 90 at_rest || fail "the program never came to rest after the storm"
 xdotool getwindowname "$table" >/dev/null || fail "the table does not answer"
 set_up_match after
 deal_to_player
