@@ -128,10 +128,8 @@ echo
 build-bench/bin/table_flight_bench 15
 # Deals and sounds on each of the three sound servers, each on a fresh X server, sound server and
 # session bus of its own; this script's sound server has done its part.
-kill $pacat 2>/dev/null || true
-wait $pacat 2>/dev/null || true
-kill $pulse 2>/dev/null || true
-wait $pulse 2>/dev/null || true
+kill $pacat $pulse 2>/dev/null || true
+wait $pacat $pulse 2>/dev/null || true
 trap 'kill $xvfb $dbus 2>/dev/null || true; rm -rf "$work"' EXIT
 unset PULSE_SERVER
 echo

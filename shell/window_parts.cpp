@@ -1,10 +1,10 @@
 #include "window_parts.h"
 
+#include "table/picture_store.h"
 #include "table/timings.h"
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
@@ -125,32 +125,6 @@ QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, cons
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
     return label;
-}
-
-namespace {
-
-// Decoded straight into the pixmap: QPixmap::load would also keep it in the global pixmap cache,
-// where the splash's picture would outlive the splash.
-QPixmap loadPicture(const QString& path) {
-    QImage image(path);
-    return image.isNull() ? QPixmap() : QPixmap::fromImage(std::move(image));
-}
-
-} // namespace
-
-QPixmap pictureAtScale(const QString& resource) {
-    const qsizetype dot = resource.lastIndexOf(QLatin1Char('.'));
-    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-    // At double scale the photograph made at twice the size, drawn in the same place.
-    if (ratio > 1.5 && dot > 0) {
-        QPixmap pixmap =
-            loadPicture(resource.left(dot) + QStringLiteral("@2x") + resource.mid(dot));
-        if (!pixmap.isNull()) {
-            pixmap.setDevicePixelRatio(2.0);
-            return pixmap;
-        }
-    }
-    return loadPicture(resource);
 }
 
 QLabel* addPicture(QWidget* parent, const QString& name, const QString& resource,

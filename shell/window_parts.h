@@ -8,7 +8,6 @@
 #include <Qt>
 
 class QLabel;
-class QPixmap;
 class QTimer;
 class QWidget;
 
@@ -38,9 +37,6 @@ void takeFocus(QWidget* window);
 // A label with a transparent background and plain text, placed in pixels.
 QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,
                  const QFont& font, const QColor& colour, Qt::Alignment alignment);
-
-// A picture from the program's resources, its name@2x version on a screen at double scale.
-QPixmap pictureAtScale(const QString& resource);
 
 // A picture from the program's resources shown at its own size from the top-left corner; a
 // missing picture shows nothing.

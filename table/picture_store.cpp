@@ -166,7 +166,7 @@ QPixmap drawHand() {
 }
 
 // Decoded straight into the pixmap: QPixmap::load would also keep each one in the global pixmap
-// cache, beside the store's own copy.
+// cache, beside the store's own copy (and the splash's picture beyond the splash).
 QPixmap loadPicture(const QString& path) {
     QImage image(path);
     return image.isNull() ? QPixmap() : QPixmap::fromImage(std::move(image));
@@ -174,21 +174,25 @@ QPixmap loadPicture(const QString& path) {
 
 } // namespace
 
+QPixmap pictureAtScale(const QString& resource) {
+    const qsizetype dot = resource.lastIndexOf(QLatin1Char('.'));
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    if (ratio > 1.5 && dot > 0) {
+        QPixmap pixmap =
+            loadPicture(resource.left(dot) + QStringLiteral("@2x") + resource.mid(dot));
+        if (!pixmap.isNull()) {
+            pixmap.setDevicePixelRatio(2.0);
+            return pixmap;
+        }
+    }
+    return loadPicture(resource);
+}
+
 QPixmap PictureStore::picture(const QString& name) {
     auto found = pictures_.find(name);
     if (found != pictures_.end())
         return *found;
-    QPixmap pixmap;
-    // Screens of twice the density get the finer drawing where the artwork has one.
-    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (ratio > 1.5)
-        pixmap = loadPicture(QStringLiteral(":/pictures/") + name.left(dot) +
-                             QStringLiteral("@2x") + name.mid(dot));
-    if (!pixmap.isNull())
-        pixmap.setDevicePixelRatio(2.0);
-    else
-        pixmap = loadPicture(QStringLiteral(":/pictures/") + name);
+    QPixmap pixmap = pictureAtScale(QStringLiteral(":/pictures/") + name);
     if (!pixmap.isNull() && name.startsWith(QLatin1String("chip")))
         pixmap = roundChip(pixmap);
     if (pixmap.isNull()) {

@@ -8,6 +8,10 @@
 
 namespace cuiling {
 
+// A picture from the program's resources: on a screen at double scale its name@2x version where
+// there is one, drawn in the same place. Null when the resource is missing.
+QPixmap pictureAtScale(const QString& resource);
+
 // The table's artwork, each picture loaded when it is first asked for and kept from then on. A
 // picture missing from the program's resources is drawn in its place at the catalogue's size, so
 // the table stays usable and laid out right.

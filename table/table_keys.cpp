@@ -109,17 +109,14 @@ void installTableKeys(QWidget* window, const TableControls& controls) {
         shortcut->setContext(Qt::WindowShortcut);
         // Holding a key down presses once, as holding a mouse button does.
         shortcut->setAutoRepeat(false);
-        if (binding.focusedButtonFirst) {
-            // Tab to 取消 and Enter cancels; with no button focused, Enter confirms.
-            QObject::connect(shortcut, &QShortcut::activated, control,
-                             [window, control, surface = controls.surface] {
-                                 QPushButton* focused = focusedButton(window, surface);
-                                 press(focused ? focused : control);
-                             });
-        } else {
-            QObject::connect(shortcut, &QShortcut::activated, control,
-                             [control] { press(control); });
-        }
+        // Tab to 取消 and Enter cancels; with no button focused, Enter confirms.
+        QObject::connect(shortcut, &QShortcut::activated, control,
+                         [window, control, surface = controls.surface,
+                          focusedFirst = binding.focusedButtonFirst] {
+                             QWidget* focused =
+                                 focusedFirst ? focusedButton(window, surface) : nullptr;
+                             press(focused ? focused : control);
+                         });
     }
 }
 

@@ -11,7 +11,7 @@ data=$2
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=../lib/desktop.sh
 source "$here/../lib/desktop.sh"
-require_tools Xvfb xdotool xmodmap xdpyinfo import convert pulseaudio pactl pacat parecord python3
+require_tools Xvfb xdotool xdpyinfo import convert pulseaudio pactl pacat parecord python3
 start_x
 start_pulse
 

@@ -10,7 +10,7 @@ program=$(realpath "$2")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=../lib/desktop.sh
 source "$here/../lib/desktop.sh"
-require_tools Xvfb xdotool xmodmap xdpyinfo xwininfo import convert pulseaudio pactl pacat python3
+require_tools Xvfb xdotool xdpyinfo xwininfo import convert pulseaudio pactl pacat python3
 
 start_x
 start_pulse

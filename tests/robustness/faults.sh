@@ -14,7 +14,7 @@ count_bursts=$(realpath "$4")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=../lib/desktop.sh
 source "$here/../lib/desktop.sh"
-require_tools Xvfb xdotool xmodmap xdpyinfo xwininfo import convert pulseaudio pactl pacat parecord python3
+require_tools Xvfb xdotool xdpyinfo xwininfo import convert pulseaudio pactl pacat parecord python3
 
 # A copy of the program with its files beside it, for the cases that spoil them.
 install_copy() {

@@ -9,7 +9,7 @@ build=$(realpath -m "$2")/valgrind-build
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=../lib/desktop.sh
 source "$here/../lib/desktop.sh"
-require_tools valgrind Xvfb xdotool xmodmap xdpyinfo xwininfo import convert python3
+require_tools valgrind Xvfb xdotool xdpyinfo xwininfo import convert python3
 
 # Valgrind cannot run the sanitizer build: the program is built once more without it.
 step "build the program without sanitizers"
