@@ -77,39 +77,67 @@ done
 echo "   $actions actions, $restarts normal ends and restarts"
 
 step "afterwards: the program answers and a deal plays to its end"
+# What the test did after the storm and what it saw, with the seconds since the test began: a
+# failure shows the end of it.
+rest_log=$desktop_work/rest.log
+fail_logs+=("$rest_log")
+note() { echo "$SECONDS s: $*" >>"$rest_log"; }
+# The titles and sizes of the program's visible windows, on one line.
+open_windows() {
+    local id
+    for id in $(find_windows --onlyvisible --pid "$game"); do
+        echo -n "'$(xdotool getwindowname "$id" 2>/dev/null)'" \
+            "$(xdotool getwindowgeometry "$id" 2>/dev/null | awk '/Geometry/ { print $2 }'); "
+    done
+}
+# A menu of ours is open. A popup carries the program's name only as its _NET_WM_NAME, which
+# xdotool's search by name does not read.
+menu_open() {
+    local id
+    for id in $(find_windows --onlyvisible --pid "$game"); do
+        [ "$(xdotool getwindowname "$id" 2>/dev/null)" = cuiling ] && return 0
+    done
+    return 1
+}
 # Answers every message, closes menus, cancels the settings and hides About, until nothing is
 # left open.
 settle() {
     for _ in $(seq 20); do
         settled=1
         for box in $(find_windows --onlyvisible --name '^(提示|警告| 警告)$'); do
+            note "message $(xdotool getwindowname "$box" 2>/dev/null): Return"
             xdotool windowfocus --sync "$box" 2>/dev/null && xdotool key Return || true
             settled=0
         done
         while read -r id _ _ w _; do
             # The name message has the table's title, but not its size.
             if [ "$w" -lt 400 ] && [ "$(xdotool getwindowname "$id")" = 翠岭对局 ]; then
+                note "the name message: Return"
                 xdotool windowfocus --sync "$id" 2>/dev/null && xdotool key Return || true
                 settled=0
             fi
         done < <(windows)
-        # An open menu (a popup titled with the program's name) takes the keys: Escape closes it.
-        if visible '^cuiling$'; then
+        # An open menu takes the keys: Escape closes it.
+        if menu_open; then
+            note "a menu: Escape"
             xdotool key Escape
             settled=0
         fi
         settings=$(window_of '^游戏设置$')
         if [ -n "$settings" ]; then
+            note "the settings: Cancel"
             xdotool mousemove --window "$settings" 300 236 click 1
             settled=0
         fi
         # The game's own guide window, where F1 found no browser to open the guide in.
         for guide in $(find_windows --onlyvisible --name '^翠岭对局 帮助$'); do
+            note "the guide: Escape"
             xdotool windowfocus --sync "$guide" 2>/dev/null && xdotool key Escape || true
             settled=0
         done
         about=$(window_of '^翠岭对局 关于作者$')
         if [ -n "$about" ]; then
+            note "About: double click"
             xdotool mousemove --window "$about" 150 80 click --repeat 2 --delay 80 1
             settled=0
         fi
@@ -126,19 +154,29 @@ table_still() {
     [ "$(convert "$desktop_work/still1.png" rgb:- | md5sum)" = \
         "$(convert "$desktop_work/still2.png" rgb:- | md5sum)" ]
 }
+# The processor time the program has used, in clock ticks. At rest it uses none.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$game/stat"; }
 # What the storm asked during a move waits for the move's end and is carried out then, after
 # the storm: further moves, the settings (Ctrl+N), the farewell (the 游戏 menu's 退出 by keys).
-# A player waits until the program has come to rest: nothing left open, the table still.
+# A player waits until the program has come to rest: nothing left open, the table still, the
+# program idle meanwhile, and still nothing but the table open afterwards. A busy machine may
+# bring the storm's last keys to the game seconds late: a menu bar left in its keyboard mode by
+# an Escape opens its menu again at a Down, Up or Space.
 at_rest() {
+    local ticks
     if ! kill -0 "$game" 2>/dev/null; then
         wait "$game" || fail "the program ended with status $? after the storm"
         game=""
         launch
     fi
     settle
-    [ "$settled" -eq 1 ] || return 1
+    [ "$settled" -eq 1 ] || { note "still open: $(open_windows)" && return 1; }
     table=$(window_of '^翠岭对局$')
-    [ -n "$table" ] && table_still
+    [ -n "$table" ] || { note "no table; open: $(open_windows)" && return 1; }
+    ticks=$(cpu_ticks)
+    table_still || { note "the table changed" && return 1; }
+    [ $(($(cpu_ticks) - ticks)) -le 5 ] || { note "the program was busy" && return 1; }
+    [ "$(windows | wc -l)" -eq 1 ] || { note "open meanwhile: $(open_windows)" && return 1; }
 }
 # An F1 of the storm may still have the desktop's opener at work: when it fails, the game's own
 # guide window comes up and takes the keyboard, so it is waited for before anything is settled.
