@@ -109,7 +109,8 @@ void installTableKeys(QWidget* window, const TableControls& controls) {
         shortcut->setContext(Qt::WindowShortcut);
         // Holding a key down presses once, as holding a mouse button does.
         shortcut->setAutoRepeat(false);
-        // Tab to 取消 and Enter cancels; with no button focused, Enter confirms.
+        // A key that presses the focused button first (Enter): Tab to 取消 and Enter cancels;
+        // with no button focused, Enter confirms. Every other key presses its own control.
         QObject::connect(shortcut, &QShortcut::activated, control,
                          [window, control, surface = controls.surface,
                           focusedFirst = binding.focusedButtonFirst] {

@@ -24,13 +24,16 @@ launch() {
     set_up_match storm
 }
 
-# Every visible window of ours, with its place and size: id x y w h.
+# Every visible window of ours, with its place, size and name: id x y w h name. A popup (a menu,
+# a drop-down list) is named "cuiling" only in _NET_WM_NAME, which getwindowname reads and
+# xdotool's search by name does not.
 windows() {
     local id
     for id in $(find_windows --onlyvisible --pid "$game"); do
         xdotool getwindowgeometry "$id" 2>/dev/null |
-            awk -v id="$id" '/Position/ { split($2, p, ",") } /Geometry/ { split($2, g, "x");
-                if (g[1] > 1 && g[2] > 1) print id, p[1], p[2], g[1], g[2] }'
+            awk -v id="$id" -v name="$(xdotool getwindowname "$id" 2>/dev/null)" '
+                /Position/ { split($2, p, ",") } /Geometry/ { split($2, g, "x");
+                if (g[1] > 1 && g[2] > 1) print id, p[1], p[2], g[1], g[2], name }'
     done
 }
 
@@ -59,7 +62,7 @@ while [ "$SECONDS" -lt "$end" ]; do
         sleep 0.1
         continue
     fi
-    read -r id x y w h <<<"${wins[RANDOM % ${#wins[@]}]}"
+    read -r id x y w h _ <<<"${wins[RANDOM % ${#wins[@]}]}"
     if [ $((RANDOM % 4)) -eq 0 ]; then
         # Keys as a player types them: into the window that has the focus, given to it first.
         xdotool windowfocus "$id" 2>/dev/null || true
@@ -82,22 +85,12 @@ step "afterwards: the program answers and a deal plays to its end"
 rest_log=$desktop_work/rest.log
 fail_logs+=("$rest_log")
 note() { echo "$SECONDS s: $*" >>"$rest_log"; }
-# The titles and sizes of the program's visible windows, on one line.
+# The names and sizes of the program's visible windows, on one line.
 open_windows() {
-    local id
-    for id in $(find_windows --onlyvisible --pid "$game"); do
-        echo -n "'$(xdotool getwindowname "$id" 2>/dev/null)'" \
-            "$(xdotool getwindowgeometry "$id" 2>/dev/null | awk '/Geometry/ { print $2 }'); "
-    done
-}
-# A menu of ours is open. A popup carries the program's name only as its _NET_WM_NAME, which
-# xdotool's search by name does not read.
-menu_open() {
-    local id
-    for id in $(find_windows --onlyvisible --pid "$game"); do
-        [ "$(xdotool getwindowname "$id" 2>/dev/null)" = cuiling ] && return 0
-    done
-    return 1
+    local w h name
+    while read -r _ _ _ w h name; do
+        echo -n "'$name' ${w}x$h; "
+    done < <(windows)
 }
 # Answers every message, closes menus, cancels the settings and hides About, until nothing is
 # left open.
@@ -109,16 +102,16 @@ settle() {
             xdotool windowfocus --sync "$box" 2>/dev/null && xdotool key Return || true
             settled=0
         done
-        while read -r id _ _ w _; do
+        while read -r id _ _ w _ name; do
             # The name message has the table's title, but not its size.
-            if [ "$w" -lt 400 ] && [ "$(xdotool getwindowname "$id")" = 翠岭对局 ]; then
+            if [ "$w" -lt 400 ] && [ "$name" = 翠岭对局 ]; then
                 note "the name message: Return"
                 xdotool windowfocus --sync "$id" 2>/dev/null && xdotool key Return || true
                 settled=0
             fi
         done < <(windows)
         # An open menu takes the keys: Escape closes it.
-        if menu_open; then
+        if grep -q ' cuiling$' <<<"$(windows)"; then
             note "a menu: Escape"
             xdotool key Escape
             settled=0
