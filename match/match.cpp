@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <tuple>
 
 namespace cuiling {
 
@@ -75,6 +76,13 @@ void Match::newMatch() {
     state_.difficulty = 0;
 }
 
+void Match::openSettings() {
+    // Opening the settings twice keeps what stood before the first.
+    if (!beforeSettings_)
+        beforeSettings_.emplace(state_, cards_);
+    newMatch();
+}
+
 void Match::applyStakeLevel(int index) {
     if (index < 0 || index > 4) {
         return;
@@ -95,10 +103,43 @@ void Match::applyDifficulty(int index) {
 
 void Match::settingsConfirmed(bool accepted) {
     if (accepted) {
+        // The pot is empty between deals and never during one.
+        const bool dealUnderWay = beforeSettings_ && beforeSettings_->first.pot != 0;
+        beforeSettings_.reset();
         resetDeck(cards_);
+        if (dealUnderWay) {
+            dropDeal();
+        }
     }
     state_.playerTurn = 0;
     state_.actionCount = 1;
+}
+
+bool Match::settingsClosed() {
+    if (!beforeSettings_) {
+        return false;
+    }
+    std::tie(state_, cards_) = *beforeSettings_;
+    beforeSettings_.reset();
+    return true;
+}
+
+// A new match replaces the deal under way: its cards, chips and buttons leave the table and
+// the table stands between deals.
+void Match::dropDeal() {
+    state_.pot = 0;
+    state_.raiseAmount = 0;
+    state_.currentStake = 0;
+    for (int slot = 0; slot < 3; ++slot) {
+        port_.clearCard(Side::Player, slot);
+        port_.clearCard(Side::Computer, slot);
+    }
+    port_.clearRaisePile();
+    port_.chipVisible(0);
+    port_.setRaiseCommandsVisible(false);
+    setLabel(TableLabel::Label1, "");
+    setLabel(TableLabel::Label11, "");
+    port_.GobackInit(state_.playerScore);
 }
 
 void Match::setPosition(const MatchState& state, const Table& cards) {

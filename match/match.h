@@ -4,7 +4,9 @@
 #include "match/table_port.h"
 #include "rules/cards.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace cuiling {
 
@@ -25,11 +27,17 @@ public:
 
     // Setting up a match.
     void newMatch();
+    // The settings window opens: the match as it stands is kept aside, then newMatch().
+    void openSettings();
     void applyStakeLevel(int index);
     void applyDifficulty(int index);
-    // The settings window's OK: playerTurn 0 and actionCount 1 on every path; a fresh deck when
-    // the settings were accepted.
+    // The settings window's OK: playerTurn 0 and actionCount 1 on every path. Accepted
+    // settings start the new match with a fresh deck; a deal that was under way when the
+    // settings opened is dropped from the table, its pot paid to neither side.
     void settingsConfirmed(bool accepted);
+    // The settings window closed. Without an accepted OK the match goes on exactly as it was
+    // before the settings opened, and this returns true.
+    bool settingsClosed();
 
     // Puts the match into a given position, as if play had led there; tests and the simulator
     // start from one.
@@ -63,12 +71,15 @@ private:
     int drawNumber(int count); // 1..count from one random number
     void revealComputerCard();
     void settleShowdown(bool playerWins, Side opener);
+    void dropDeal();
 
     TablePort& port_;
     RandomSource& random_;
     MatchState state_;
     Table cards_;
     std::string soundFolder_;
+    // The match as it stood when the settings opened, until they are accepted or closed.
+    std::optional<std::pair<MatchState, Table>> beforeSettings_;
 };
 
 } // namespace cuiling

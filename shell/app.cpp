@@ -11,6 +11,7 @@
 #include "set_frm.h"
 #include "start_frm.h"
 #include "table/game_frm.h"
+#include "table/image_view.h"
 #include "table/table_layout.h"
 #include "table/table_services.h"
 #include "window_parts.h"
@@ -116,8 +117,11 @@ void App::tableClosed() {
 void App::startMatch() {
     if (ending_)
         return;
+    // 取消 leaves the match and the table as they are now.
+    if (!settings_)
+        dealWasEnabled_ = table_->controls().deal->isEnabled();
     table_->setDealEnabled(false);
-    match_->newMatch();
+    match_->openSettings();
     if (!settings_) {
         settings_ = new SetFrm(
             *match_, *table_, [this](const QString& text, const QString& title, MessageIcon icon) {
@@ -134,9 +138,12 @@ void App::startMatch() {
 void App::settingsClosed() {
     // The closed window deletes itself; the next opening makes a fresh one.
     settings_ = nullptr;
-    // OK, Cancel and a close by the platform all lead back to the table.
+    // OK, Cancel and a close by the platform all lead back to the table; all but an accepted
+    // OK to the match and the table as they were.
     if (ending_ || !table_)
         return;
+    if (match_->settingsClosed())
+        table_->setDealEnabled(dealWasEnabled_);
     table_->show();
     table_->activateWindow();
 }

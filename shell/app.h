@@ -50,6 +50,7 @@ private:
     QPointer<AboutFrm> about_;
     QPointer<EndFrm> farewell_;
     std::unique_ptr<Guide> guide_;
+    bool dealWasEnabled_ = false; // the table's deal button when the settings opened
     bool ending_ = false;
 };
 
