@@ -3,6 +3,7 @@
 #include "match/match_state.h"
 #include "table/flight.h"
 #include "table/image_view.h"
+#include "table/input_rule.h"
 #include "table/script.h"
 #include "table/table_access.h"
 #include "table/table_keys.h"
@@ -46,7 +47,8 @@ void callThen(const Service& service, const Script::Done& done, Args&&... args) 
 
 } // namespace
 
-GameFrm::GameFrm(QWidget* parent) : QMainWindow(parent), script_(new Script(this)) {
+GameFrm::GameFrm(QWidget* parent)
+    : QMainWindow(parent), script_(new Script(this)), input_(new InputRule(*script_, this)) {
     installTableAccessibility();
     setObjectName(QStringLiteral("GameFrm"));
     setWindowTitle(QStringLiteral("翠岭对局"));
@@ -108,7 +110,7 @@ void GameFrm::connectEvents() {
     // A release waits like any input, so it never comes before the press it ends.
     for (ImageView* button : {c.actions[0], c.actions[2], c.actions[3]})
         connect(button, &ImageView::released, this,
-                [this, button] { whenIdle([button] { button->setBorderStyle(0); }); });
+                [this, button] { input_->whenIdle({}, [button] { button->setBorderStyle(0); }); });
     for (std::size_t i = 0; i < 6; ++i)
         connect(c.playerChips[i], &ImageView::clicked, this, [this, i](Qt::MouseButton button) {
             if (button == Qt::LeftButton)
@@ -118,47 +120,20 @@ void GameFrm::connectEvents() {
             [this] { act(controls_.confirm, [this] { call(events_.confirmRaise); }); });
     connect(c.cancel, &QPushButton::clicked, this,
             [this] { act(controls_.cancel, [this] { call(events_.cancelRaise); }); });
-    // What waited for the script is carried out from the event loop, not from inside the step
-    // that ended it.
     connect(script_, &Script::finished, this, &GameFrm::scriptFinished);
-    connect(script_, &Script::finished, this, [this] {
-        if (waiting_.empty() || std::exchange(carryingOutScheduled_, true))
-            return;
-        QMetaObject::invokeMethod(this, &GameFrm::carryOutWaiting, Qt::QueuedConnection);
-    });
 }
 
 void GameFrm::act(const QWidget* control, std::function<void()> run) {
-    whenIdle([control, run = std::move(run)] {
-        if (control->isVisible() && control->isEnabled())
-            run();
-    });
+    input_->whenIdle([control] { return control->isVisible() && control->isEnabled(); },
+                     std::move(run));
 }
 
 bool GameFrm::busy() const {
-    return script_->playing();
+    return input_->busy();
 }
 
 void GameFrm::whenIdle(std::function<void()> action) {
-    // What a waiting action asks while it is carried out is part of its turn (Quit closing
-    // the window, say), not something to queue behind the others.
-    if (busy() || (!waiting_.empty() && !inTurn_)) {
-        waiting_.push_back(std::move(action));
-        return;
-    }
-    action();
-}
-
-void GameFrm::carryOutWaiting() {
-    carryingOutScheduled_ = false;
-    // One at a time: when one starts a script, the rest wait for its end in turn.
-    while (!busy() && !waiting_.empty()) {
-        const std::function<void()> action = std::move(waiting_.front());
-        waiting_.pop_front();
-        inTurn_ = true;
-        action();
-        inTurn_ = false;
-    }
+    input_->whenIdle({}, std::move(action));
 }
 
 bool GameFrm::setFlightTimeScale(double scale) {
@@ -211,7 +186,7 @@ void GameFrm::closeEvent(QCloseEvent* event) {
 }
 
 void GameFrm::shut() {
-    waiting_.clear();
+    input_->dropWaiting();
     hide();
     emit closed();
 }

@@ -8,12 +8,12 @@
 
 #include <QMainWindow>
 
-#include <deque>
 #include <functional>
 
 namespace cuiling {
 
 class ImageView;
+class InputRule;
 class Match;
 class Script;
 
@@ -32,9 +32,9 @@ public:
 
     // A move's script is playing. Whatever the player asks meanwhile waits for its end.
     bool busy() const;
-    // The one way in for the player: what is asked runs at once when the table is idle, and
-    // otherwise when the script is over, after what was asked before it. Clicks, keys,
-    // shortcuts, screen-reader presses, menu items and closing the window all come this way.
+    // The one way in for what the player asks of the window (menu items, closing it): it runs
+    // at once when the table is idle, and otherwise when the script is over, after what was
+    // asked before it; it is dropped if the window has been hidden by then.
     void whenIdle(std::function<void()> action);
 
     // Multiplies every flight's duration; 0 lands each picture at once, on the same path. A
@@ -86,7 +86,6 @@ private:
     // Every press of a table control, by mouse, key or screen reader, comes here: a control
     // that is hidden or disabled when its turn comes does nothing.
     void act(const QWidget* control, std::function<void()> run);
-    void carryOutWaiting();
     // The window closes: hidden, and nothing that waits for it is carried out any more.
     void shut();
     void hideActions();
@@ -100,9 +99,7 @@ private:
     double flightTimeScale_ = 1.0;
     bool centred_ = false;
     Script* script_;
-    std::deque<std::function<void()>> waiting_; // asked for while the script played
-    bool carryingOutScheduled_ = false;
-    bool inTurn_ = false; // a waiting action is being carried out
+    InputRule* input_;
     // The control in the air and its own place: a click on that place is a click on it, to be
     // carried out when it is back, as if the player had waited.
     ImageView* flier_ = nullptr;
