@@ -133,7 +133,9 @@ bool GameFrm::busy() const {
 }
 
 void GameFrm::whenIdle(std::function<void()> action) {
-    input_->whenIdle({}, std::move(action));
+    // Meant for the window as it was: once hidden (the settings took its place, or it closed)
+    // it takes nothing. A minimised window is still there.
+    input_->whenIdle([this] { return isVisible(); }, std::move(action));
 }
 
 bool GameFrm::setFlightTimeScale(double scale) {

@@ -136,6 +136,11 @@ void TestMoveInput::inputWaitsForTheDeal_data() {
                                                         << "key X" << farewellOnly;
     QTest::newRow("Ctrl+Q, then Ctrl+N") << "Ctrl+Q"
                                          << "Ctrl+N" << farewellOnly;
+    // Once the settings have hidden the table, what was meant for the table is dropped.
+    QTest::newRow("Ctrl+N, then Ctrl+Q") << "Ctrl+N"
+                                         << "Ctrl+Q" << settingsOnly;
+    QTest::newRow("Ctrl+N, then close") << "Ctrl+N"
+                                        << "close" << settingsOnly;
 }
 
 void TestMoveInput::inputWaitsForTheDeal() {
@@ -193,6 +198,18 @@ void TestMoveInput::inputWaitsForTheDeal() {
     QTest::qWait(200); // nothing more comes
     QCOMPARE(witness_.seen, seen);
     QVERIFY(!table_->busy());
+    if (seen.last() == QLatin1String("settings")) {
+        QVERIFY(!table_->isVisible());
+        auto* settings = window<SetFrm>();
+        QVERIFY(settings && settings->isVisible());
+        // 取消 brings back the table, and it plays on.
+        QTest::mouseClick(settings->findChild<QPushButton*>(QStringLiteral("Command2")),
+                          Qt::LeftButton);
+        QVERIFY(table_->isVisible());
+        QTest::qWait(100);
+        QVERIFY(table_->isVisible());
+        QVERIFY(!window<EndFrm>());
+    }
 }
 
 QTEST_MAIN(TestMoveInput)
