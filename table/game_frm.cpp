@@ -10,6 +10,7 @@
 #include "table/text_label.h"
 #include "table/timings.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLayout>
@@ -61,7 +62,8 @@ GameFrm::GameFrm(QWidget* parent)
     clientArea->setFixedSize(511, 514);
     setCentralWidget(clientArea);
     controls_ = buildTable(clientArea, pictures_);
-    controls_.surface->installEventFilter(this);
+    // Presses and hides are looked at where they arrive, on whichever control of the table.
+    qApp->installEventFilter(this);
     buildMenus();
     // The window takes the size of the client area plus the menu bar, and keeps it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -148,13 +150,24 @@ bool GameFrm::setFlightTimeScale(double scale) {
 
 bool GameFrm::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (watched != controls_.surface ||
-        (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
-         type != QEvent::MouseButtonRelease))
-        return QMainWindow::eventFilter(watched, event);
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+        type != QEvent::MouseButtonRelease && type != QEvent::Hide)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    QWidget* surface = controls_.surface;
+    if (!widget || forwarding_ || (widget != surface && !surface->isAncestorOf(widget)))
+        return false;
+    if (type == QEvent::Hide) {
+        // A control that goes takes the keyboard focus with it. Handed on by Qt, the focus
+        // would land on whatever comes next in the chain, 取消 among them, and Enter would
+        // press that instead of 确定: only the player moves the focus between controls.
+        if (widget->hasFocus())
+            widget->clearFocus();
+        return false;
+    }
     const auto* mouse = static_cast<const QMouseEvent*>(event);
-    if (type != QEvent::MouseButtonRelease && flier_ &&
-        flierHome_.contains(mouse->position().toPoint())) {
+    const QPoint onSurface = widget->mapTo(surface, mouse->position().toPoint());
+    if (type != QEvent::MouseButtonRelease && flier_ && flierHome_.contains(onSurface)) {
         pressedFlier_ = flier_;
         pressedHome_ = flierHome_;
     }
@@ -163,9 +176,11 @@ bool GameFrm::eventFilter(QObject* watched, QEvent* event) {
         type == QEvent::MouseButtonRelease ? std::exchange(pressedFlier_, nullptr) : pressedFlier_;
     if (!target)
         return false;
-    QMouseEvent atHome(type, mouse->position() - pressedHome_.topLeft(), mouse->globalPosition(),
+    QMouseEvent atHome(type, QPointF(onSurface - pressedHome_.topLeft()), mouse->globalPosition(),
                        mouse->button(), mouse->buttons(), mouse->modifiers());
+    forwarding_ = true;
     QCoreApplication::sendEvent(target, &atHome);
+    forwarding_ = false;
     return true;
 }
 

@@ -106,6 +106,7 @@ private:
     QRect flierHome_;
     ImageView* pressedFlier_ = nullptr;
     QRect pressedHome_;
+    bool forwarding_ = false; // a press handed to the control in the air is on its way
 };
 
 } // namespace cuiling

@@ -300,23 +300,56 @@ private slots:
     }
 
     // A chip in the air still answers at its own place: a click there while it flies counts
-    // once it is back, as the player meant it; a click beside it asks nothing.
+    // once it is back, as the player meant it, whatever lies on that place meanwhile; a click
+    // beside it asks nothing.
+    void clickOnTheHomeOfAFlyingChip_data() {
+        QTest::addColumn<bool>("covered");
+        QTest::newRow("on the table") << false;
+        QTest::newRow("under another picture") << true;
+    }
     void clickOnTheHomeOfAFlyingChip() {
+        QFETCH(bool, covered);
         window_->setFlightTimeScale(1);
         window_->chipVisible(1000);
         ImageView* chip = view("Image5(4)");
         const QPoint home = chip->geometry().center();
         QWidget* surface = window_->findChild<QWidget*>("Picture1");
+        QWidget* target = surface;
+        QPoint at = home;
+        if (covered) {
+            auto* cover = new ImageView(false, surface);
+            cover->setGeometry(chip->geometry().adjusted(-4, -4, 4, 4));
+            cover->show();
+            cover->raise();
+            connect(cover, &ImageView::pressed, this, [this] { calls_ << "cover pressed"; });
+            target = cover;
+            at = home - cover->pos();
+        }
         window_->moveChipToRaisePile(4);
         QTest::qWait(90);
         QVERIFY(window_->busy());
-        QTest::mouseClick(surface, Qt::LeftButton, {}, home);
+        QTest::mouseClick(target, Qt::LeftButton, {}, at);
         QTest::mouseClick(surface, Qt::LeftButton, {}, home + QPoint(0, 60));
         QVERIFY(calls_.isEmpty());
         QTRY_COMPARE(calls_, QStringList{"chip 4"});
         QVERIFY(!window_->busy());
         QTest::qWait(50);
         QCOMPARE(calls_, QStringList{"chip 4"});
+    }
+
+    // A focused control that the table hides leaves no focus behind on another control: Qt
+    // would hand it to the next in the chain, and Enter would press 取消 if that came next.
+    void hiddenControlTakesTheFocusAlong() {
+        window_->chipVisible(1000);
+        window_->setRaiseCommandsVisible(true);
+        auto* confirm = window_->findChild<QPushButton*>("Command1");
+        confirm->setFocus(Qt::MouseFocusReason);
+        QVERIFY(confirm->hasFocus());
+        window_->setRaiseCommandsVisible(false);
+        QCOMPARE(window_->focusWidget(), nullptr);
+        window_->setRaiseCommandsVisible(true);
+        QTest::keyClick(window_, Qt::Key_Return);
+        QCOMPARE(calls_, QStringList{"confirm"});
     }
 
     // A window deleted during a deal takes its script with it: nothing plays on afterwards.

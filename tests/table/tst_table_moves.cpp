@@ -6,6 +6,7 @@
 #include "table/image_view.h"
 #include "table/text_label.h"
 
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -271,6 +272,79 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!window_->busy(), 10000);
         QCOMPARE(effects_, expectedEffects(calls));
         QCOMPARE(port_->log, calls); // nothing more was asked of the match meanwhile
+    }
+
+    // Enter in the raise confirms, however the player came there; it cancels only when the
+    // player has moved the focus to 取消 himself.
+    void enterInTheRaise_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("keys") << QStringList{"R", "1"} << true;
+        QTest::newRow("Tab before the deal, keys") << QStringList{"Tab", "D", "R", "1"} << true;
+        QTest::newRow("Tab before the deal, chips clicked")
+            << QStringList{"Tab", "D", "R", "click 0", "click 5"} << true;
+        QTest::newRow("a raise confirmed with the mouse, then keys")
+            << QStringList{"R", "1", "click 确定", "R", "1"} << true;
+        QTest::newRow("a raise cancelled with the mouse, then keys")
+            << QStringList{"R", "1", "click 取消", "R", "1"} << true;
+        QTest::newRow("Tab, then keys") << QStringList{"Tab", "R", "1"} << true;
+        QTest::newRow("Tab, R, a chip clicked") << QStringList{"Tab", "R", "click 2"} << true;
+        QTest::newRow("Tab twice, R, two chips")
+            << QStringList{"Tab", "Tab", "R", "2", "click 3"} << true;
+        QTest::newRow("Tab, R, a chip, Tab to 确定")
+            << QStringList{"Tab", "R", "1", "to 确定"} << true;
+        QTest::newRow("Tab, R, a chip, Tab to 取消")
+            << QStringList{"Tab", "R", "1", "to 取消"} << false;
+        QTest::newRow("R, a chip, Tab to 取消, another chip")
+            << QStringList{"R", "1", "to 取消", "click 2"} << false;
+    }
+    void enterInTheRaise() {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, confirmed);
+        QVERIFY(random_->pushCards("8S 9H TC QD KD AD"));
+        if (!steps.contains("D")) {
+            clickDeal();
+            QTRY_VERIFY(!window_->busy());
+        }
+        // Keys go where a keyboard sends them: to the focused control, or to the window.
+        const auto key = [this](Qt::Key key) {
+            QWidget* focused = window_->focusWidget();
+            QTest::keyClick(focused ? focused : window_, key);
+        };
+        const auto* cancel = window_->findChild<QPushButton*>("Command2");
+        for (const QString& step : steps) {
+            if (step == "Tab") {
+                key(Qt::Key_Tab);
+            } else if (step == "click 确定" || step == "click 取消") {
+                random_->pushRoll(10); // the computer follows a raise
+                QTest::mouseClick(window_->findChild<QPushButton*>(
+                                      step == "click 确定" ? "Command1" : "Command2"),
+                                  Qt::LeftButton);
+            } else if (step.startsWith("click ")) {
+                QTest::mouseClick(view(QString("Image5(%1)").arg(step.mid(6))), Qt::LeftButton, {},
+                                  QPoint(5, 5));
+            } else if (step.startsWith("to ")) {
+                const QString target = step == "to 确定" ? "Command1" : "Command2";
+                for (int i = 0; i < 30 && !(window_->focusWidget() &&
+                                            window_->focusWidget()->objectName() == target);
+                     ++i)
+                    key(Qt::Key_Tab);
+                QVERIFY(window_->focusWidget());
+                QCOMPARE(window_->focusWidget()->objectName(), target);
+            } else {
+                key(Qt::Key(step.at(0).unicode()));
+            }
+            QTRY_VERIFY(!window_->busy());
+            if (!steps.contains("to 取消"))
+                QVERIFY2(!cancel->hasFocus(), qPrintable(step));
+        }
+        const int points = match_->state().playerScore;
+        random_->pushRoll(10); // the computer follows a raise
+        key(Qt::Key_Return);
+        QTRY_VERIFY(!window_->busy());
+        QVERIFY(!cancel->isVisible());
+        QCOMPARE(match_->state().playerScore < points, confirmed);
+        QCOMPARE(view("Image9")->isVisible(), true);
     }
 
     void flightTimeScaleRefusesOddValues_data() {
