@@ -40,7 +40,7 @@ void Match::setLabel(TableLabel label, const std::string& text) {
 
 // The deal and the computer's moves show the stake with its unit; the player's moves do not.
 void Match::showStakeWithUnit() {
-    setLabel(TableLabel::Label16, numberText(state_.currentStake) + "  分");
+    setLabel(TableLabel::Stake, numberText(state_.currentStake) + "  分");
 }
 
 int Match::drawNumber(int count) {
@@ -59,9 +59,9 @@ void Match::settleShowdown(bool playerWins, Side opener) {
     state_.pot = 0;
     revealComputerCard();
     if (opener == Side::Computer) {
-        setLabel(TableLabel::Label11, "开牌");
+        setLabel(TableLabel::ComputerAction, "开牌");
     }
-    setLabel(TableLabel::Label5, playerWins ? youWon : youLost);
+    setLabel(TableLabel::Outcome, playerWins ? youWon : youLost);
     state_.playerTurn = playerWins ? 1 : 0;
     state_.actionCount = 1;
 }
@@ -137,9 +137,9 @@ void Match::dropDeal() {
     port_.clearRaisePile();
     port_.chipVisible(0);
     port_.setRaiseCommandsVisible(false);
-    setLabel(TableLabel::Label1, "");
-    setLabel(TableLabel::Label11, "");
-    port_.GobackInit(state_.playerScore);
+    setLabel(TableLabel::RaiseAmount, "");
+    setLabel(TableLabel::ComputerAction, "");
+    port_.backToBetweenDeals(state_.playerScore);
 }
 
 void Match::setPosition(const MatchState& state, const Table& cards) {
@@ -156,8 +156,8 @@ void Match::deal() {
     }
     state_.soundFile = soundPath("card.wav");
     resetDeck(cards_);
-    setLabel(TableLabel::Label11, "");
-    setLabel(TableLabel::Label5, "");
+    setLabel(TableLabel::ComputerAction, "");
+    setLabel(TableLabel::Outcome, "");
 
     state_.pot = 2 * state_.anteStake;
     state_.currentStake = state_.anteStake;
@@ -171,10 +171,10 @@ void Match::deal() {
     state_.playerScore -= state_.anteStake;
     state_.computerScore -= state_.anteStake;
 
-    setLabel(TableLabel::Label4, numberText(state_.capStake));
-    setLabel(TableLabel::Label16, numberText(state_.anteStake) + "  分");
-    setLabel(TableLabel::Label10, numberText(state_.pot));
-    setLabel(TableLabel::Label7, numberText(state_.playerScore));
+    setLabel(TableLabel::Cap, numberText(state_.capStake));
+    setLabel(TableLabel::Stake, numberText(state_.anteStake) + "  分");
+    setLabel(TableLabel::Pot, numberText(state_.pot));
+    setLabel(TableLabel::Score, numberText(state_.playerScore));
 
     drawSixCards();
 
@@ -226,11 +226,11 @@ void Match::nextTurn() {
         }
         return;
     }
-    port_.setButtonVisible(ActionButton::Image8, true);
-    port_.setButtonVisible(ActionButton::Image9, true);
-    port_.setButtonVisible(ActionButton::Image10, true);
+    port_.setButtonVisible(ActionButton::Raise, true);
+    port_.setButtonVisible(ActionButton::Follow, true);
+    port_.setButtonVisible(ActionButton::GiveUp, true);
     // Opening is never the first move of a deal.
-    port_.setButtonVisible(ActionButton::Image7, state_.actionCount != 1);
+    port_.setButtonVisible(ActionButton::Open, state_.actionCount != 1);
 }
 
 void Match::computerOpening() {
@@ -270,11 +270,11 @@ void Match::follow() {
         return;
     }
     port_.playSound(state_.soundFile);
-    setLabel(TableLabel::Label11, "跟牌");
+    setLabel(TableLabel::ComputerAction, "跟牌");
     state_.pot += state_.currentStake;
     showStakeWithUnit();
     port_.sendChip(state_.currentStake, Side::Computer, state_.pot);
-    setLabel(TableLabel::Label10, numberText(state_.pot));
+    setLabel(TableLabel::Pot, numberText(state_.pot));
     state_.actionCount += 1;
     state_.playerTurn = 1;
     nextTurn();
@@ -305,8 +305,8 @@ void Match::addchips() {
     state_.currentStake += raise;
     state_.pot += raise;
     port_.sendChip(raise, Side::Computer, state_.pot);
-    setLabel(TableLabel::Label10, numberText(state_.pot));
-    setLabel(TableLabel::Label11, "加押");
+    setLabel(TableLabel::Pot, numberText(state_.pot));
+    setLabel(TableLabel::ComputerAction, "加押");
     showStakeWithUnit();
     state_.playerTurn = 1;
     state_.actionCount += 1;
@@ -326,26 +326,26 @@ void Match::OpenCards() {
 
     // The computer opened, so a complete tie goes to the player.
     settleShowdown(handBeats(cards_, PlayerHand, ComputerHand, 0), Side::Computer);
-    port_.GobackInit(state_.playerScore);
+    port_.backToBetweenDeals(state_.playerScore);
 }
 
 void Match::Giveup() {
     state_.soundFile = soundPath("GiveUP.wav");
     port_.playSound(state_.soundFile);
-    setLabel(TableLabel::Label11, "放弃");
-    setLabel(TableLabel::Label5, youWon);
+    setLabel(TableLabel::ComputerAction, "放弃");
+    setLabel(TableLabel::Outcome, youWon);
     state_.playerTurn = 1;
     state_.actionCount = 1;
     state_.playerScore += state_.pot;
     state_.pot = 0;
     port_.showCardBack(Side::Computer, 1);
     port_.showCardBack(Side::Computer, 2);
-    port_.GobackInit(state_.playerScore);
+    port_.backToBetweenDeals(state_.playerScore);
 }
 
 void Match::over() {
     port_.showMessage("厉害，我认输了！请重新开始!", notice, MessageIcon::Exclamation);
-    port_.GobackInit(state_.playerScore);
+    port_.backToBetweenDeals(state_.playerScore);
     // The table's last effect: the farewell follows it.
     port_.closeTable();
 }
@@ -353,7 +353,7 @@ void Match::over() {
 // ---- The player's moves -------------------------------------------------------------------
 
 void Match::playerOpen() {
-    port_.setButtonPressed(ActionButton::Image7, true);
+    port_.setButtonPressed(ActionButton::Open, true);
     state_.playerScore -= state_.currentStake;
     if (state_.playerScore < 0) {
         port_.showMessage("你已经没有分可以开牌了,请点确定退出!", notice, MessageIcon::Exclamation);
@@ -367,19 +367,19 @@ void Match::playerOpen() {
     const bool playerWins = handBeats(cards_, PlayerHand, ComputerHand, 1);
     port_.beep();
     settleShowdown(playerWins, Side::Player);
-    port_.GobackInit(state_.playerScore);
+    port_.backToBetweenDeals(state_.playerScore);
 }
 
 void Match::playerRaise() {
     if (state_.raiseAmount + state_.currentStake < state_.capStake) {
         port_.chipVisible(state_.capStake - state_.currentStake);
-        port_.setButtonVisible(ActionButton::Image7, false);
-        port_.setButtonVisible(ActionButton::Image8, false);
-        port_.setButtonVisible(ActionButton::Image9, false);
-        port_.setButtonVisible(ActionButton::Image10, false);
+        port_.setButtonVisible(ActionButton::Open, false);
+        port_.setButtonVisible(ActionButton::Raise, false);
+        port_.setButtonVisible(ActionButton::Follow, false);
+        port_.setButtonVisible(ActionButton::GiveUp, false);
         return;
     }
-    port_.setButtonVisible(ActionButton::Image8, false);
+    port_.setButtonVisible(ActionButton::Raise, false);
     port_.showMessage("已经达到封顶分数了，不能加押！", notice, MessageIcon::Exclamation);
 }
 
@@ -395,17 +395,17 @@ void Match::playerFollow() {
     port_.sendChip(state_.currentStake, Side::Player, state_.pot);
     port_.beep();
     state_.pot += state_.currentStake;
-    setLabel(TableLabel::Label16, numberText(state_.currentStake));
-    setLabel(TableLabel::Label10, numberText(state_.pot));
-    setLabel(TableLabel::Label7, numberText(state_.playerScore));
+    setLabel(TableLabel::Stake, numberText(state_.currentStake));
+    setLabel(TableLabel::Pot, numberText(state_.pot));
+    setLabel(TableLabel::Score, numberText(state_.playerScore));
     state_.actionCount += 1;
     state_.playerTurn = 0;
     nextTurn();
 }
 
 void Match::playerGiveUp() {
-    port_.setButtonPressed(ActionButton::Image10, true);
-    setLabel(TableLabel::Label5, youLost);
+    port_.setButtonPressed(ActionButton::GiveUp, true);
+    setLabel(TableLabel::Outcome, youLost);
     state_.computerScore += state_.pot;
     state_.playerTurn = 0;
     state_.actionCount = 1;
@@ -413,7 +413,7 @@ void Match::playerGiveUp() {
     for (int slot = 0; slot < 3; ++slot) {
         port_.showCardBack(Side::Player, slot);
     }
-    port_.GobackInit(state_.playerScore);
+    port_.backToBetweenDeals(state_.playerScore);
 }
 
 // ---- The raise panel ----------------------------------------------------------------------
@@ -428,7 +428,7 @@ void Match::addRaiseChip(int index) {
     }
     state_.raiseAmount += chipValues[index];
     port_.moveChipToRaisePile(index);
-    setLabel(TableLabel::Label1, numberText(state_.raiseAmount));
+    setLabel(TableLabel::RaiseAmount, numberText(state_.raiseAmount));
     port_.chipVisible(state_.capStake - (state_.raiseAmount + state_.currentStake));
     port_.setRaiseCommandsVisible(true);
 }
@@ -443,10 +443,10 @@ void Match::confirmRaise() {
         state_.pot += newStake;
         port_.clearRaisePile();
         port_.chipVisible(0);
-        setLabel(TableLabel::Label1, "");
-        setLabel(TableLabel::Label10, numberText(state_.pot));
-        setLabel(TableLabel::Label7, numberText(state_.playerScore));
-        setLabel(TableLabel::Label16, numberText(state_.currentStake));
+        setLabel(TableLabel::RaiseAmount, "");
+        setLabel(TableLabel::Pot, numberText(state_.pot));
+        setLabel(TableLabel::Score, numberText(state_.playerScore));
+        setLabel(TableLabel::Stake, numberText(state_.currentStake));
         state_.playerTurn = 0;
         state_.actionCount += 1;
         port_.setRaiseCommandsVisible(false);
@@ -457,20 +457,20 @@ void Match::confirmRaise() {
     state_.currentStake = previousStake;
     state_.raiseAmount = 0;
     port_.clearRaisePile();
-    setLabel(TableLabel::Label1, "");
+    setLabel(TableLabel::RaiseAmount, "");
     port_.chipVisible(state_.capStake - state_.currentStake);
 }
 
 void Match::cancelRaise() {
     port_.clearRaisePile();
     port_.chipVisible(0);
-    setLabel(TableLabel::Label1, "");
+    setLabel(TableLabel::RaiseAmount, "");
     port_.setRaiseCommandsVisible(false);
     state_.raiseAmount = 0;
-    port_.setButtonVisible(ActionButton::Image7, state_.actionCount >= 2);
-    port_.setButtonVisible(ActionButton::Image8, true);
-    port_.setButtonVisible(ActionButton::Image9, true);
-    port_.setButtonVisible(ActionButton::Image10, true);
+    port_.setButtonVisible(ActionButton::Open, state_.actionCount >= 2);
+    port_.setButtonVisible(ActionButton::Raise, true);
+    port_.setButtonVisible(ActionButton::Follow, true);
+    port_.setButtonVisible(ActionButton::GiveUp, true);
 }
 
 } // namespace cuiling

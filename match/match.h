@@ -44,14 +44,14 @@ public:
     void setPosition(const MatchState& state, const Table& cards);
 
     // The table's events.
-    void deal();                  // click on Image4
-    void playerOpen();            // mouse-down on Image7
-    void playerRaise();           // mouse-down on Image8
-    void playerFollow();          // mouse-down on Image9
-    void playerGiveUp();          // mouse-down on Image10
-    void addRaiseChip(int index); // click on Image5(index)
-    void confirmRaise();          // click on Command1
-    void cancelRaise();           // click on Command2
+    void deal();                  // a click on the deal pile
+    void playerOpen();            // a press of the Open button
+    void playerRaise();           // a press of the Raise button
+    void playerFollow();          // a press of the Follow button
+    void playerGiveUp();          // a press of the Give up button
+    void addRaiseChip(int index); // a click on the player's chip
+    void confirmRaise();          // 确定 in the raise panel
+    void cancelRaise();           // 取消 in the raise panel
 
     // The turn hand-over and the computer's moves; they run inside the player's moves.
     void nextTurn();

@@ -7,11 +7,21 @@ namespace cuiling {
 
 enum class MessageIcon { None, Exclamation, Stop };
 
-// The labels of the table that the match writes.
-enum class TableLabel { Label1, Label4, Label5, Label7, Label10, Label11, Label13, Label16 };
+// The labels of the table that the match writes (in the layout: Label1, Label4, Label5, Label7,
+// Label10, Label11, Label13 and Label16).
+enum class TableLabel {
+    RaiseAmount,    // the raise put together in the raise panel
+    Cap,            // the stake level's cap
+    Outcome,        // who won the deal
+    Score,          // the player's points
+    Pot,            // the points in the pot
+    ComputerAction, // the computer's last move
+    PlayerName,     // the player's name
+    Stake,          // the current stake
+};
 
-// The four picture buttons: Open, Raise, Follow, Give up.
-enum class ActionButton { Image7, Image8, Image9, Image10 };
+// The four picture buttons of the player's turn (Image7 to Image10 in the layout).
+enum class ActionButton { Open, Raise, Follow, GiveUp };
 
 // One side of the table: the player's card row (Image2) and chips (Image5), or the computer's
 // card row (Image3) and chips (Image11).
@@ -56,7 +66,7 @@ public:
 
     // Between deals: pot and stake labels empty, pot chips gone, score shown, action buttons
     // hidden, deal button enabled.
-    virtual void GobackInit(int playerScore) = 0;
+    virtual void backToBetweenDeals(int playerScore) = 0;
     // Hides the four action buttons.
     virtual void clear() = 0;
 

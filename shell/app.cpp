@@ -119,7 +119,7 @@ void App::startMatch() {
         return;
     // 取消 leaves the match and the table as they are now.
     if (!settings_)
-        dealWasEnabled_ = table_->controls().deal->isEnabled();
+        dealWasEnabled_ = table_->controls().dealPile->isEnabled();
     table_->setDealEnabled(false);
     match_->openSettings();
     if (!settings_) {

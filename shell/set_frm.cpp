@@ -215,9 +215,9 @@ void SetFrm::confirm() {
         accepted = true;
         const MatchState& state = match_.state();
         table_.setDealEnabled(true);
-        table_.setLabel(TableLabel::Label13, name_->text().trimmed().toStdString());
-        table_.setLabel(TableLabel::Label7, numberText(state.playerScore));
-        table_.setLabel(TableLabel::Label4, numberText(state.capStake));
+        table_.setLabel(TableLabel::PlayerName, name_->text().trimmed().toStdString());
+        table_.setLabel(TableLabel::Score, numberText(state.playerScore));
+        table_.setLabel(TableLabel::Cap, numberText(state.capStake));
     }
     match_.settingsConfirmed(accepted);
     if (accepted)

@@ -31,10 +31,10 @@ QString qs(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// An event the table has not been given a handler for does nothing.
 template <typename Handler, typename... Args> void call(const Handler& handler, Args&&... args) {
-    // A copy, so that the match may replace the handlers while one of them runs.
-    if (auto run = handler)
-        run(std::forward<Args>(args)...);
+    if (handler)
+        handler(std::forward<Args>(args)...);
 }
 
 // A service that ends when it says so, or at once when there is none.
@@ -96,23 +96,26 @@ void GameFrm::buildMenus() {
 void GameFrm::connectEvents() {
     const TableControls& c = controls_;
     // Clicks count with the primary button; the picture buttons act on any button's press.
-    connect(c.deal, &ImageView::clicked, this, [this](Qt::MouseButton button) {
+    connect(c.dealPile, &ImageView::clicked, this, [this](Qt::MouseButton button) {
         if (button == Qt::LeftButton)
-            act(controls_.deal, [this] { call(events_.deal); });
+            act(controls_.dealPile, [this] { call(events_.deal); });
     });
-    connect(c.actions[0], &ImageView::pressed, this,
-            [this] { act(controls_.actions[0], [this] { call(events_.open); }); });
-    connect(c.actions[1], &ImageView::pressed, this,
-            [this] { act(controls_.actions[1], [this] { call(events_.raise); }); });
-    connect(c.actions[2], &ImageView::pressed, this,
-            [this] { act(controls_.actions[2], [this] { call(events_.follow); }); });
-    connect(c.actions[3], &ImageView::pressed, this,
-            [this] { act(controls_.actions[3], [this] { call(events_.giveUp); }); });
+    const auto onPress = [this](ActionButton button, void (*run)(const TableEvents&)) {
+        ImageView* view = actionButton(button);
+        connect(view, &ImageView::pressed, this,
+                [this, view, run] { act(view, [this, run] { run(events_); }); });
+    };
+    onPress(ActionButton::Open, [](const TableEvents& e) { call(e.open); });
+    onPress(ActionButton::Raise, [](const TableEvents& e) { call(e.raise); });
+    onPress(ActionButton::Follow, [](const TableEvents& e) { call(e.follow); });
+    onPress(ActionButton::GiveUp, [](const TableEvents& e) { call(e.giveUp); });
     // Releasing Open, Follow or Give up takes the pressed look away; Raise has no pressed look.
     // A release waits like any input, so it never comes before the press it ends.
-    for (ImageView* button : {c.actions[0], c.actions[2], c.actions[3]})
-        connect(button, &ImageView::released, this,
-                [this, button] { input_->whenIdle({}, [button] { button->setBorderStyle(0); }); });
+    for (ActionButton button : {ActionButton::Open, ActionButton::Follow, ActionButton::GiveUp}) {
+        ImageView* view = actionButton(button);
+        connect(view, &ImageView::released, this,
+                [this, view] { input_->whenIdle({}, [view] { view->setBorderStyle(0); }); });
+    }
     for (std::size_t i = 0; i < 6; ++i)
         connect(c.playerChips[i], &ImageView::clicked, this, [this, i](Qt::MouseButton button) {
             if (button == Qt::LeftButton)
@@ -215,7 +218,7 @@ ImageView* GameFrm::cardPlace(Side side, int slot) const {
 
 int GameFrm::flightDuration(const ImageView* source, const ImageView* target) const {
     int ms = timings::chipFlightMs;
-    if (source == controls_.deal)
+    if (source == controls_.dealPile)
         ms = timings::cardFlightMs;
     else if (std::find(controls_.raisePile.begin(), controls_.raisePile.end(), target) !=
              controls_.raisePile.end())
@@ -260,21 +263,21 @@ void GameFrm::showCardFace(Side side, int slot, int imageIndex) {
 
 void GameFrm::showCardBack(Side side, int slot) {
     ImageView* place = cardPlace(side, slot);
-    script_->thenRun([this, place] { place->setPicture(controls_.deal->picture()); });
+    script_->thenRun([this, place] { place->setPicture(controls_.dealPile->picture()); });
 }
 
 void GameFrm::sendCard(const DealtFaces& faces, const std::string& soundFile) {
     for (std::size_t i = 0; i < 3; ++i) {
         ImageView* player = controls_.playerCards[i];
         ImageView* computer = controls_.computerCards[i];
-        imagesMove(controls_.deal, player);
+        imagesMove(controls_.dealPile, player);
         playSound(soundFile);
         script_->thenRun(
             [this, player, face = faces.player[i]] { player->setPicture(pictures_.face(face)); });
-        imagesMove(controls_.deal, computer);
+        imagesMove(controls_.dealPile, computer);
         // The computer's first card lands face down; its face is never put on the table.
         script_->thenRun([this, computer, faceDown = i == 0, face = faces.computer[i]] {
-            computer->setPicture(faceDown ? controls_.deal->picture() : pictures_.face(face));
+            computer->setPicture(faceDown ? controls_.dealPile->picture() : pictures_.face(face));
         });
         playSound(soundFile);
     }
@@ -335,28 +338,28 @@ void GameFrm::setRaiseCommandsVisible(bool visible) {
 void GameFrm::setLabel(TableLabel label, const std::string& text) {
     TextLabel* target = nullptr;
     switch (label) {
-    case TableLabel::Label1:
+    case TableLabel::RaiseAmount:
         target = controls_.raiseAmount;
         break;
-    case TableLabel::Label4:
+    case TableLabel::Cap:
         target = controls_.cap;
         break;
-    case TableLabel::Label5:
+    case TableLabel::Outcome:
         target = controls_.outcome;
         break;
-    case TableLabel::Label7:
+    case TableLabel::Score:
         target = controls_.score;
         break;
-    case TableLabel::Label10:
+    case TableLabel::Pot:
         target = controls_.potLabel;
         break;
-    case TableLabel::Label11:
-        target = controls_.action;
+    case TableLabel::ComputerAction:
+        target = controls_.computerAction;
         break;
-    case TableLabel::Label13:
-        target = controls_.name;
+    case TableLabel::PlayerName:
+        target = controls_.playerName;
         break;
-    case TableLabel::Label16:
+    case TableLabel::Stake:
         target = controls_.stake;
         break;
     }
@@ -364,24 +367,28 @@ void GameFrm::setLabel(TableLabel label, const std::string& text) {
         script_->thenRun([target, text = qs(text)] { target->write(text); });
 }
 
+ImageView* GameFrm::actionButton(ActionButton button) const {
+    return controls_.actionButtons[static_cast<std::size_t>(button)];
+}
+
 void GameFrm::setButtonVisible(ActionButton button, bool visible) {
-    ImageView* view = controls_.actions[static_cast<std::size_t>(button)];
+    ImageView* view = actionButton(button);
     script_->thenRun([view, visible] { view->setVisible(visible); });
 }
 
 void GameFrm::setButtonPressed(ActionButton button, bool pressed) {
-    ImageView* view = controls_.actions[static_cast<std::size_t>(button)];
+    ImageView* view = actionButton(button);
     script_->thenRun([view, pressed] { view->setBorderStyle(pressed ? 1 : 0); });
 }
 
 void GameFrm::setDealEnabled(bool enabled) {
-    script_->thenRun([this, enabled] { controls_.deal->setEnabled(enabled); });
+    script_->thenRun([this, enabled] { controls_.dealPile->setEnabled(enabled); });
 }
 
-void GameFrm::GobackInit(int playerScore) {
+void GameFrm::backToBetweenDeals(int playerScore) {
     script_->thenRun([this, playerScore] {
         controls_.potLabel->write(QString());
-        controls_.deal->setEnabled(true);
+        controls_.dealPile->setEnabled(true);
         controls_.stake->write(QString());
         for (ImageView* place : controls_.pot)
             place->clearPicture();
@@ -395,7 +402,7 @@ void GameFrm::clear() {
 }
 
 void GameFrm::hideActions() {
-    for (ImageView* button : controls_.actions)
+    for (ImageView* button : controls_.actionButtons)
         button->hide();
 }
 

@@ -62,7 +62,7 @@ public:
     void setButtonVisible(ActionButton button, bool visible) override;
     void setButtonPressed(ActionButton button, bool pressed) override;
     void setDealEnabled(bool enabled) override;
-    void GobackInit(int playerScore) override;
+    void backToBetweenDeals(int playerScore) override;
     void clear() override;
     void showMessage(const std::string& text, const std::string& title, MessageIcon icon) override;
     void playSound(const std::string& path) override;
@@ -90,6 +90,7 @@ private:
     void shut();
     void hideActions();
     ImageView* cardPlace(Side side, int slot) const;
+    ImageView* actionButton(ActionButton button) const;
     int flightDuration(const ImageView* source, const ImageView* target) const;
 
     PictureStore pictures_;

@@ -168,10 +168,10 @@ void installTableAccessibility() {
 
 void makeTableAccessible(const TableControls& c, PictureStore& pictures) {
     c.surface->setAccessibleName(QStringLiteral("牌桌"));
-    c.deal->setAccessibleName(QStringLiteral("发牌"));
+    c.dealPile->setAccessibleName(QStringLiteral("发牌"));
     const char* const captions[] = {"开牌", "加注", "跟牌", "放弃"};
-    for (std::size_t i = 0; i < c.actions.size(); ++i)
-        c.actions[i]->setAccessibleName(QString::fromUtf8(captions[i]));
+    for (std::size_t i = 0; i < c.actionButtons.size(); ++i)
+        c.actionButtons[i]->setAccessibleName(QString::fromUtf8(captions[i]));
     for (std::size_t i = 0; i < c.playerChips.size(); ++i)
         c.playerChips[i]->setAccessibleName(QString::number(chipValues[i]));
 
@@ -186,13 +186,13 @@ void makeTableAccessible(const TableControls& c, PictureStore& pictures) {
     nameLabel(c.stake, QStringLiteral("本局底分"));
     nameLabel(c.score, QStringLiteral("你总共的分数"));
     nameLabel(c.potLabel, QStringLiteral("底池"));
-    nameLabel(c.name, QStringLiteral("玩家姓名"));
-    nameLabel(c.action, QStringLiteral("电脑的动作"));
+    nameLabel(c.playerName, QStringLiteral("玩家姓名"));
+    nameLabel(c.computerAction, QStringLiteral("电脑的动作"));
     nameLabel(c.outcome, QStringLiteral("本局结果"));
     nameLabel(c.raiseAmount, QStringLiteral("加注分数"));
     // The headings printed on the table label the numbers beside them.
     const std::pair<const char*, TextLabel*> headings[] = {
-        {"Label3", c.cap}, {"Label6", c.score}, {"Label9", c.stake}, {"Label12", c.name}};
+        {"Label3", c.cap}, {"Label6", c.score}, {"Label9", c.stake}, {"Label12", c.playerName}};
     for (const auto& [heading, number] : headings)
         if (auto* label = c.surface->findChild<QLabel*>(QString::fromLatin1(heading),
                                                         Qt::FindDirectChildrenOnly))

@@ -230,17 +230,17 @@ TableControls buildTable(QWidget* clientArea, PictureStore& pictures) {
         return surface->findChild<QPushButton*>(QString::fromLatin1(name),
                                                 Qt::FindDirectChildrenOnly);
     };
-    controls.deal = view("Image4");
-    controls.deal->setEnabled(false);
-    controls.deal->setCursor(pictures.handCursor());
-    controls.actions = {view("Image7"), view("Image8"), view("Image9"), view("Image10")};
+    controls.dealPile = view("Image4");
+    controls.dealPile->setEnabled(false);
+    controls.dealPile->setCursor(pictures.handCursor());
+    controls.actionButtons = {view("Image7"), view("Image8"), view("Image9"), view("Image10")};
     controls.raiseAmount = label("Label1");
     controls.cap = label("Label4");
     controls.outcome = label("Label5");
     controls.score = label("Label7");
     controls.potLabel = label("Label10");
-    controls.action = label("Label11");
-    controls.name = label("Label13");
+    controls.computerAction = label("Label11");
+    controls.playerName = label("Label13");
     controls.stake = label("Label16");
     controls.confirm = button("Command1");
     controls.cancel = button("Command2");

@@ -17,11 +17,10 @@ struct TableControls {
     std::array<ImageView*, 2> pileBacks{};     // Image1
     std::array<ImageView*, 3> playerCards{};   // Image2
     std::array<ImageView*, 3> computerCards{}; // Image3
-    ImageView* deal = nullptr;                 // Image4
+    ImageView* dealPile = nullptr;             // Image4
     std::array<ImageView*, 6> playerChips{};   // Image5
     std::array<ImageView*, 6> pot{};           // Image6
-    std::array<ImageView*, 4>
-        actions{}; // Image7 open, Image8 raise, Image9 follow, Image10 give up
+    std::array<ImageView*, 4> actionButtons{}; // by ActionButton: Image7 to Image10
     std::array<ImageView*, 6> computerChips{}; // Image11
     std::array<ImageView*, 6> raisePile{};     // Image12
     TextLabel* raiseAmount = nullptr;          // Label1
@@ -29,8 +28,8 @@ struct TableControls {
     TextLabel* outcome = nullptr;              // Label5
     TextLabel* score = nullptr;                // Label7
     TextLabel* potLabel = nullptr;             // Label10
-    TextLabel* action = nullptr;               // Label11
-    TextLabel* name = nullptr;                 // Label13
+    TextLabel* computerAction = nullptr;       // Label11
+    TextLabel* playerName = nullptr;           // Label13
     TextLabel* stake = nullptr;                // Label16
     QPushButton* confirm = nullptr;            // Command1
     QPushButton* cancel = nullptr;             // Command2

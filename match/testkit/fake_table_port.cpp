@@ -132,14 +132,14 @@ void FakeTablePort::setDealEnabled(bool enabled) {
     record(enabled ? "deal on" : "deal off");
 }
 
-void FakeTablePort::GobackInit(int playerScore) {
-    labels[static_cast<int>(TableLabel::Label10)].clear();
-    labels[static_cast<int>(TableLabel::Label16)].clear();
-    labels[static_cast<int>(TableLabel::Label7)] = numberText(playerScore);
+void FakeTablePort::backToBetweenDeals(int playerScore) {
+    labels[static_cast<int>(TableLabel::Pot)].clear();
+    labels[static_cast<int>(TableLabel::Stake)].clear();
+    labels[static_cast<int>(TableLabel::Score)] = numberText(playerScore);
     buttonVisible.fill(false);
     dealEnabled = true;
     if (recording) {
-        record("GobackInit " + std::to_string(playerScore));
+        record("backToBetweenDeals " + std::to_string(playerScore));
     }
 }
 

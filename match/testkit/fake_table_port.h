@@ -43,7 +43,7 @@ public:
     void setButtonVisible(ActionButton button, bool visible) override;
     void setButtonPressed(ActionButton button, bool pressed) override;
     void setDealEnabled(bool enabled) override;
-    void GobackInit(int playerScore) override;
+    void backToBetweenDeals(int playerScore) override;
     void clear() override;
     void showMessage(const std::string& text, const std::string& title, MessageIcon icon) override;
     void playSound(const std::string& path) override;

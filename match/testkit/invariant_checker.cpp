@@ -58,10 +58,10 @@ void checkCards(const Table& cards, std::vector<std::string>& broken) {
 
 void checkButtons(const MatchState& s, const FakeTablePort& port,
                   std::vector<std::string>& broken) {
-    const bool open = port.visible(ActionButton::Image7);
-    const bool raise = port.visible(ActionButton::Image8);
-    const bool follow = port.visible(ActionButton::Image9);
-    const bool giveUp = port.visible(ActionButton::Image10);
+    const bool open = port.visible(ActionButton::Open);
+    const bool raise = port.visible(ActionButton::Raise);
+    const bool follow = port.visible(ActionButton::Follow);
+    const bool giveUp = port.visible(ActionButton::GiveUp);
     const bool anyShown = open || raise || follow || giveUp;
     const bool panelOpen = port.chipRoom > 0 || port.raiseCommandsVisible;
 

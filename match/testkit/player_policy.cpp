@@ -51,10 +51,10 @@ void playRandom(Match& match, const FakeTablePort& port, std::mt19937_64& chance
         ActionButton button;
         int weight;
     };
-    const Choice choices[] = {{ActionButton::Image7, 20},
-                              {ActionButton::Image8, 30},
-                              {ActionButton::Image9, 40},
-                              {ActionButton::Image10, 10}};
+    const Choice choices[] = {{ActionButton::Open, 20},
+                              {ActionButton::Raise, 30},
+                              {ActionButton::Follow, 40},
+                              {ActionButton::GiveUp, 10}};
     int total = 0;
     for (const Choice& c : choices) {
         total += port.visible(c.button) ? c.weight : 0;
@@ -72,16 +72,16 @@ void playRandom(Match& match, const FakeTablePort& port, std::mt19937_64& chance
             continue;
         }
         switch (c.button) {
-        case ActionButton::Image7:
+        case ActionButton::Open:
             match.playerOpen();
             break;
-        case ActionButton::Image8:
+        case ActionButton::Raise:
             match.playerRaise();
             break;
-        case ActionButton::Image9:
+        case ActionButton::Follow:
             match.playerFollow();
             break;
-        case ActionButton::Image10:
+        case ActionButton::GiveUp:
             match.playerGiveUp();
             break;
         }
@@ -98,7 +98,7 @@ void playOneMove(PlayerPolicy policy, Match& match, const FakeTablePort& port,
         playRandom(match, port, chance);
         break;
     case PlayerPolicy::Open:
-        if (port.visible(ActionButton::Image7)) {
+        if (port.visible(ActionButton::Open)) {
             match.playerOpen();
             break;
         }

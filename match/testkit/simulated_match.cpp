@@ -18,7 +18,7 @@ public:
 
     void setLabel(TableLabel label, const std::string& text) override {
         FakeTablePort::setLabel(label, text);
-        if (label != TableLabel::Label11) {
+        if (label != TableLabel::ComputerAction) {
             return;
         }
         if (text == "跟牌") {

@@ -177,7 +177,7 @@ void TstMatchMoves::computerCannotPayOpeningFollow() {
     // Nothing may follow the close: the table window may already be gone.
     QCOMPARE(log.mid(log.size() - 4),
              (Log{"deal off", "message 提示|厉害，我认输了！请重新开始!|exclamation",
-                  "GobackInit 4900", "closeTable"}));
+                  "backToBetweenDeals 4900", "closeTable"}));
     QCOMPARE(log.filter("sound").size(), 0);
     QCOMPARE(rig.match.state().computerScore, -50);
     QCOMPARE(rig.match.state().pot, 200);
@@ -279,7 +279,7 @@ void TstMatchMoves::computerRaiseItCannotPay() {
     // The raise sound has already played when the computer finds it cannot pay.
     QCOMPARE(rig.log(), Log({"reseed", "sound wav/add.wav",
                              "message 提示|厉害，我认输了！请重新开始!|exclamation",
-                             "GobackInit 5000", "closeTable"}));
+                             "backToBetweenDeals 5000", "closeTable"}));
     QCOMPARE(rig.match.state().computerScore, -50);
     QCOMPARE(rig.match.state().currentStake, 200);
     QCOMPARE(rig.match.state().pot, 800);
@@ -314,7 +314,7 @@ void TstMatchMoves::computerOpen() {
     QCOMPARE(rig.log(), Log({"reseed", "sendChip 300 computer 1300", "sound wav/open.wav",
                              QStringLiteral("face computer 0 %1").arg(face), "Label11=开牌",
                              playerWins ? "Label5=恭喜，你赢了！" : "Label5=很不幸，你输了！",
-                             QStringLiteral("GobackInit %1").arg(playerAfter)}));
+                             QStringLiteral("backToBetweenDeals %1").arg(playerAfter)}));
     const MatchState& after = rig.match.state();
     QCOMPARE(after.playerScore, playerAfter);
     QCOMPARE(after.computerScore, playerWins ? 19700 : 19700 + 1300);
@@ -334,7 +334,7 @@ void TstMatchMoves::computerOpenItCannotPay() {
     rig.match.nextTurn();
 
     QCOMPARE(rig.log(), Log({"reseed", "message 提示|厉害，我认输了！请重新开始!|exclamation",
-                             "GobackInit 5000", "closeTable"}));
+                             "backToBetweenDeals 5000", "closeTable"}));
 }
 
 void TstMatchMoves::computerGivesUp() {
@@ -350,7 +350,7 @@ void TstMatchMoves::computerGivesUp() {
 
     QCOMPARE(rig.log(),
              Log({"reseed", "sound wav/GiveUP.wav", "Label11=放弃", "Label5=恭喜，你赢了！",
-                  "back computer 1", "back computer 2", "GobackInit 6000"}));
+                  "back computer 1", "back computer 2", "backToBetweenDeals 6000"}));
     const MatchState& after = rig.match.state();
     QCOMPARE(after.playerScore, 6000);
     QCOMPARE(after.computerScore, 20000);
@@ -397,7 +397,7 @@ void TstMatchMoves::decisionFollowsRollTable() {
 
     QVERIFY(rig.scriptUsedUp());
     QCOMPARE(rig.log().first(), "reseed");
-    QCOMPARE(QString::fromStdString(rig.port.label(TableLabel::Label11)), label);
+    QCOMPARE(QString::fromStdString(rig.port.label(TableLabel::ComputerAction)), label);
 }
 
 void TstMatchMoves::unknownDifficultyMakesNoMove() {
@@ -445,7 +445,7 @@ void TstMatchMoves::playerOpen() {
     QCOMPARE(rig.log(), Log({"press Image7", "sendChip 300 player 1000", "beep", "beep",
                              QStringLiteral("face computer 0 %1").arg(face),
                              playerWins ? "Label5=恭喜，你赢了！" : "Label5=很不幸，你输了！",
-                             QStringLiteral("GobackInit %1").arg(playerAfter)}));
+                             QStringLiteral("backToBetweenDeals %1").arg(playerAfter)}));
     const MatchState& after = rig.match.state();
     QCOMPARE(after.playerScore, playerAfter);
     QCOMPARE(after.computerScore, playerWins ? 20000 : 21300);
@@ -508,7 +508,7 @@ void TstMatchMoves::playerGivesUp() {
     rig.match.playerGiveUp();
 
     QCOMPARE(rig.log(), Log({"press Image10", "Label5=很不幸，你输了！", "back player 0",
-                             "back player 1", "back player 2", "GobackInit -50"}));
+                             "back player 1", "back player 2", "backToBetweenDeals -50"}));
     const MatchState& after = rig.match.state();
     QCOMPARE(after.playerScore, -50);
     QCOMPARE(after.computerScore, 21000);
@@ -649,9 +649,9 @@ public:
         callsAfterEnd += closed || ended;
         FakeTablePort::setLabel(label, text);
     }
-    void GobackInit(int playerScore) override {
+    void backToBetweenDeals(int playerScore) override {
         callsAfterEnd += closed || ended;
-        FakeTablePort::GobackInit(playerScore);
+        FakeTablePort::backToBetweenDeals(playerScore);
     }
     void playSound(const std::string& path) override {
         callsAfterEnd += closed || ended;

@@ -243,11 +243,11 @@ void TestSetFrm::confirm() {
     QCOMPARE(closed.count(), accepted ? 1 : 0);
     if (accepted) {
         QVERIFY(!form_->isVisible());
-        QCOMPARE(QString::fromStdString(table_.label(TableLabel::Label13)), shownName);
+        QCOMPARE(QString::fromStdString(table_.label(TableLabel::PlayerName)), shownName);
         const MatchState& state = match_->state();
-        QCOMPARE(table_.label(TableLabel::Label7), numberText(state.playerScore));
-        QCOMPARE(table_.label(TableLabel::Label4), numberText(state.capStake));
-        QCOMPARE(table_.label(TableLabel::Label7).front(), ' ');
+        QCOMPARE(table_.label(TableLabel::Score), numberText(state.playerScore));
+        QCOMPARE(table_.label(TableLabel::Cap), numberText(state.capStake));
+        QCOMPARE(table_.label(TableLabel::Score).front(), ' ');
         QVERIFY(state.capStake > 0);
         // A fresh deck and empty hands.
         QCOMPARE(match_->cards().at(1, 1).dealt, 0);
@@ -256,7 +256,7 @@ void TestSetFrm::confirm() {
         return;
     }
     QVERIFY(form_->isVisible());
-    QVERIFY(table_.label(TableLabel::Label13).empty());
+    QVERIFY(table_.label(TableLabel::PlayerName).empty());
     QVERIFY(match_->cards().hands[PlayerHand] != Hand{});
     QVERIFY2(hasFocus(focus), qPrintable(QApplication::focusWidget()->objectName()));
     if (message.isEmpty()) {
@@ -292,7 +292,7 @@ void TestSetFrm::cancelChangesNothing() {
     QCOMPARE(closed.count(), 1);
     QVERIFY(!form_->isVisible());
     QVERIFY(!table_.dealEnabled);
-    QVERIFY(table_.label(TableLabel::Label13).empty());
+    QVERIFY(table_.label(TableLabel::PlayerName).empty());
     QCOMPARE(match_->state().playerTurn, 1);
     QCOMPARE(match_->state().actionCount, 4);
 }

@@ -19,9 +19,9 @@ int main(int argc, char* argv[]) {
     match.applyStakeLevel(0);
     match.applyDifficulty(1);
     match.settingsConfirmed(true);
-    window.setLabel(cuiling::TableLabel::Label13, "玩家");
-    window.setLabel(cuiling::TableLabel::Label7, cuiling::numberText(match.state().playerScore));
-    window.setLabel(cuiling::TableLabel::Label4, cuiling::numberText(match.state().capStake));
+    window.setLabel(cuiling::TableLabel::PlayerName, "玩家");
+    window.setLabel(cuiling::TableLabel::Score, cuiling::numberText(match.state().playerScore));
+    window.setLabel(cuiling::TableLabel::Cap, cuiling::numberText(match.state().capStake));
     window.setDealEnabled(true);
     window.show();
     if (argc > 1)

@@ -143,7 +143,7 @@ private slots:
     // as the mouse button's release does.
     void keyLetsGoOfThePressedLook() {
         TableEvents events;
-        events.open = [this] { window_->setButtonPressed(ActionButton::Image7, true); };
+        events.open = [this] { window_->setButtonPressed(ActionButton::Open, true); };
         window_->setEvents(events);
         view("Image7")->show();
         key(Qt::Key_O);
@@ -228,7 +228,7 @@ private slots:
 
     // The number is the label's text; the heading beside it labels it.
     void labelsReadTheirNumbers() {
-        window_->setLabel(TableLabel::Label7, " 9900");
+        window_->setLabel(TableLabel::Score, " 9900");
         QAccessibleInterface* score = accessible("Label7");
         QCOMPARE(score->textInterface()->text(0, score->textInterface()->characterCount()),
                  QString(" 9900"));

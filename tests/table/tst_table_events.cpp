@@ -84,8 +84,8 @@ private slots:
         open->show();
         TableEvents events = recordingEvents();
         events.open = [this] {
-            window_->setButtonPressed(ActionButton::Image7, true);
-            window_->GobackInit(100);
+            window_->setButtonPressed(ActionButton::Open, true);
+            window_->backToBetweenDeals(100);
         };
         window_->setEvents(events);
         // Through the window, the way the platform delivers them, so the grab rules apply.
@@ -147,10 +147,10 @@ private slots:
 
     void portWritesTheRightControls() {
         const std::pair<TableLabel, const char*> labels[] = {
-            {TableLabel::Label1, "Label1"},   {TableLabel::Label4, "Label4"},
-            {TableLabel::Label5, "Label5"},   {TableLabel::Label7, "Label7"},
-            {TableLabel::Label10, "Label10"}, {TableLabel::Label11, "Label11"},
-            {TableLabel::Label13, "Label13"}, {TableLabel::Label16, "Label16"}};
+            {TableLabel::RaiseAmount, "Label1"}, {TableLabel::Cap, "Label4"},
+            {TableLabel::Outcome, "Label5"},     {TableLabel::Score, "Label7"},
+            {TableLabel::Pot, "Label10"},        {TableLabel::ComputerAction, "Label11"},
+            {TableLabel::PlayerName, "Label13"}, {TableLabel::Stake, "Label16"}};
         for (const auto& [which, name] : labels)
             window_->setLabel(which, std::string(name) + " 分");
         for (const auto& [which, name] : labels)
@@ -179,17 +179,17 @@ private slots:
     }
 
     // Between deals: the result stays on the table, the deal's own figures go.
-    void GobackInit() {
+    void backToBetweenDeals() {
         window_->sendCard(DealtFaces{{1, 2, 3}, {4, 5, 6}}, "card.wav");
         window_->sendChip(350, Side::Player, 900);
-        window_->setLabel(TableLabel::Label5, "恭喜，你赢了！");
-        window_->setLabel(TableLabel::Label11, "开牌");
-        window_->setLabel(TableLabel::Label4, " 1000");
-        window_->setLabel(TableLabel::Label16, " 200  分");
+        window_->setLabel(TableLabel::Outcome, "恭喜，你赢了！");
+        window_->setLabel(TableLabel::ComputerAction, "开牌");
+        window_->setLabel(TableLabel::Cap, " 1000");
+        window_->setLabel(TableLabel::Stake, " 200  分");
         for (int i = 0; i < 4; ++i)
             window_->setButtonVisible(ActionButton(i), true);
 
-        window_->GobackInit(-25);
+        window_->backToBetweenDeals(-25);
         QCOMPARE(label("Label10")->text(), QString());
         QCOMPARE(label("Label16")->text(), QString());
         QCOMPARE(label("Label7")->text(), QString("-25"));
@@ -205,13 +205,13 @@ private slots:
             QVERIFY(view(QString("Image2(%1)").arg(i))->hasPicture());
             QVERIFY(view(QString("Image3(%1)").arg(i))->hasPicture());
         }
-        window_->GobackInit(1200);
+        window_->backToBetweenDeals(1200);
         QCOMPARE(label("Label7")->text(), QString(" 1200"));
     }
 
     void clearHidesOnlyTheButtons() {
         window_->sendChip(100, Side::Computer, 200);
-        window_->setLabel(TableLabel::Label16, " 100  分");
+        window_->setLabel(TableLabel::Stake, " 100  分");
         window_->showCardFace(Side::Player, 0, 5);
         for (int i = 0; i < 4; ++i)
             window_->setButtonVisible(ActionButton(i), true);

@@ -336,7 +336,7 @@ private slots:
     }
 
     void nameIsNeverMarkup() {
-        window_->setLabel(TableLabel::Label13, "<b>李雷</b>");
+        window_->setLabel(TableLabel::PlayerName, "<b>李雷</b>");
         auto* name = surface()->findChild<TextLabel*>("Label13");
         QCOMPARE(name->text(), QString("<b>李雷</b>"));
         QCOMPARE(name->textFormat(), Qt::PlainText);

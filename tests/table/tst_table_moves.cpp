@@ -74,9 +74,9 @@ public:
         FakeTablePort::setDealEnabled(enabled);
         table_.setDealEnabled(enabled);
     }
-    void GobackInit(int playerScore) override {
-        FakeTablePort::GobackInit(playerScore);
-        table_.GobackInit(playerScore);
+    void backToBetweenDeals(int playerScore) override {
+        FakeTablePort::backToBetweenDeals(playerScore);
+        table_.backToBetweenDeals(playerScore);
     }
     void clear() override {
         FakeTablePort::clear();
@@ -142,7 +142,7 @@ QStringList expectedEffects(const std::vector<std::string>& calls) {
             out << line << "sound over";
         } else if (words[0] == "message") {
             out << line.section('|', 1, 1) << "dismissed";
-        } else if (words[0] == "GobackInit") {
+        } else if (words[0] == "backToBetweenDeals") {
             out << "Label10="
                 << "Label16="
                 << "Image6 cleared"
@@ -200,7 +200,7 @@ private:
                 connect(place, &ImageView::pictureChanged, this,
                         [this, name](const QPixmap& picture) {
                             if (name.startsWith("Image6(") && picture.isNull()) {
-                                // GobackInit empties the whole pot at once.
+                                // backToBetweenDeals empties the whole pot at once.
                                 if (effects_.isEmpty() || effects_.last() != "Image6 cleared")
                                     effects_ << "Image6 cleared";
                                 return;
