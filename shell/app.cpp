@@ -41,8 +41,6 @@ App::App() : random_(clockSeed()), guide_(std::make_unique<Guide>()) {
     QApplication::setStyle(new PlainButtonStyle);
     // The table is hidden while the settings are open and the farewell ends the run itself.
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    // The splash is made before the table, so the game's font names are mapped here first.
-    installFontSubstitutes();
     installInterfaceText();
 }
 
@@ -88,15 +86,15 @@ void App::splashClosed() {
 
     connect(table_, &GameFrm::closed, this, &App::tableClosed);
     // Menu items, by mouse, shortcut or screen reader, wait for a move like any other input.
-    const auto onItem = [this](const char* name, void (App::*run)()) {
-        if (auto* item = table_->findChild<QAction*>(QString::fromLatin1(name)))
-            connect(item, &QAction::triggered, this,
-                    [this, run] { table_->whenIdle([this, run] { (this->*run)(); }); });
+    const auto onItem = [this](QAction* item, void (App::*run)()) {
+        connect(item, &QAction::triggered, this,
+                [this, run] { table_->whenIdle([this, run] { (this->*run)(); }); });
     };
-    onItem("Mud_GStart", &App::startMatch);
-    onItem("Mud_GEnd", &App::quit);
-    onItem("Mud_Chelp", &App::openHelp);
-    onItem("Mud_about", &App::showAbout);
+    const TableMenu& menu = table_->menu();
+    onItem(menu.startMatch, &App::startMatch);
+    onItem(menu.quit, &App::quit);
+    onItem(menu.help, &App::openHelp);
+    onItem(menu.about, &App::showAbout);
 
     showCentred(table_);
     // The line to the sound server is opened while the player sets up the match, so that the

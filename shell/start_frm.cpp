@@ -1,6 +1,7 @@
 #include "start_frm.h"
 
 #include "messages.h"
+#include "table/flight_path.h"
 #include "table/timings.h"
 #include "window_parts.h"
 
@@ -9,14 +10,6 @@
 #include <QTimer>
 
 namespace cuiling {
-
-namespace {
-
-int twipsToPixels(int twips) {
-    return (twips + 7) / 15;
-}
-
-} // namespace
 
 StartFrm::StartFrm(QWidget* parent) : QWidget(parent, framelessWindowFlags) {
     setObjectName(QStringLiteral("StartFrm"));

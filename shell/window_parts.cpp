@@ -16,19 +16,6 @@
 
 namespace cuiling {
 
-QFont songFont() {
-    QFont font(QStringLiteral("宋体"));
-    font.setPointSizeF(9.75);
-    return font;
-}
-
-QFont kaiFont(qreal pointSize, bool bold) {
-    QFont font(QStringLiteral("楷体_GB2312"));
-    font.setPointSizeF(pointSize);
-    font.setBold(bold);
-    return font;
-}
-
 namespace {
 
 QRect freeArea(const QWidget* window) {

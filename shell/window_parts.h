@@ -1,5 +1,7 @@
 #pragma once
 
+#include "table/interface_font.h"
+
 #include <QColor>
 #include <QFont>
 #include <QRect>
@@ -12,9 +14,6 @@ class QTimer;
 class QWidget;
 
 namespace cuiling {
-
-QFont songFont();                          // "宋体" 9.75 pt
-QFont kaiFont(qreal pointSize, bool bold); // "楷体_GB2312"
 
 // The small windows have no border, no title bar and no taskbar entry.
 inline constexpr Qt::WindowFlags framelessWindowFlags = Qt::SplashScreen | Qt::FramelessWindowHint;

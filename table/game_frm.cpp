@@ -17,7 +17,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 
 #include <algorithm>
 #include <array>
@@ -59,7 +58,7 @@ GameFrm::GameFrm(QWidget* parent)
 
     auto* clientArea = new QWidget(this);
     clientArea->setObjectName(QStringLiteral("clientArea"));
-    clientArea->setFixedSize(511, 514);
+    clientArea->setFixedSize(tableClientSize);
     setCentralWidget(clientArea);
     controls_ = buildTable(clientArea, pictures_);
     // Presses and hides are looked at where they arrive, on whichever control of the table.
@@ -82,15 +81,17 @@ void GameFrm::buildMenus() {
     };
     QMenu* game = menuBar()->addMenu(QStringLiteral("游戏(&G)"));
     game->setObjectName(QStringLiteral("Mud_G"));
-    item(game, "Mud_GStart", QStringLiteral(" 开始游戏"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    menu_.startMatch =
+        item(game, "Mud_GStart", QStringLiteral(" 开始游戏"), QKeySequence(Qt::CTRL | Qt::Key_N));
     game->addSeparator()->setObjectName(QStringLiteral("bln"));
-    item(game, "Mud_GEnd", QStringLiteral(" 退出"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    menu_.quit =
+        item(game, "Mud_GEnd", QStringLiteral(" 退出"), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
     help->setObjectName(QStringLiteral("Mud_help"));
-    item(help, "Mud_Chelp", QStringLiteral(" 帮助"), QKeySequence(Qt::Key_F1));
+    menu_.help = item(help, "Mud_Chelp", QStringLiteral(" 帮助"), QKeySequence(Qt::Key_F1));
     help->addSeparator()->setObjectName(QStringLiteral("bln1"));
-    item(help, "Mud_about", QStringLiteral(" 关于作者"), QKeySequence());
+    menu_.about = item(help, "Mud_about", QStringLiteral(" 关于作者"), QKeySequence());
 }
 
 void GameFrm::connectEvents() {
@@ -101,7 +102,7 @@ void GameFrm::connectEvents() {
             act(controls_.dealPile, [this] { call(events_.deal); });
     });
     const auto onPress = [this](ActionButton button, void (*run)(const TableEvents&)) {
-        ImageView* view = actionButton(button);
+        ImageView* view = controls_.actionButton(button);
         connect(view, &ImageView::pressed, this,
                 [this, view, run] { act(view, [this, run] { run(events_); }); });
     };
@@ -112,7 +113,7 @@ void GameFrm::connectEvents() {
     // Releasing Open, Follow or Give up takes the pressed look away; Raise has no pressed look.
     // A release waits like any input, so it never comes before the press it ends.
     for (ActionButton button : {ActionButton::Open, ActionButton::Follow, ActionButton::GiveUp}) {
-        ImageView* view = actionButton(button);
+        ImageView* view = controls_.actionButton(button);
         connect(view, &ImageView::released, this,
                 [this, view] { input_->whenIdle({}, [view] { view->setBorderStyle(0); }); });
     }
@@ -185,17 +186,6 @@ bool GameFrm::eventFilter(QObject* watched, QEvent* event) {
     QCoreApplication::sendEvent(target, &atHome);
     forwarding_ = false;
     return true;
-}
-
-void GameFrm::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (centred_ || !screen())
-        return;
-    centred_ = true;
-    // On a screen smaller than the table the menu bar, and a title bar, must stay on it.
-    const QRect area = screen()->availableGeometry();
-    const QPoint centred = area.center() - rect().center();
-    move(std::max(centred.x(), area.left()), std::max(centred.y(), area.top()));
 }
 
 void GameFrm::closeEvent(QCloseEvent* event) {
@@ -367,17 +357,13 @@ void GameFrm::setLabel(TableLabel label, const std::string& text) {
         script_->thenRun([target, text = qs(text)] { target->write(text); });
 }
 
-ImageView* GameFrm::actionButton(ActionButton button) const {
-    return controls_.actionButtons[static_cast<std::size_t>(button)];
-}
-
 void GameFrm::setButtonVisible(ActionButton button, bool visible) {
-    ImageView* view = actionButton(button);
+    ImageView* view = controls_.actionButton(button);
     script_->thenRun([view, visible] { view->setVisible(visible); });
 }
 
 void GameFrm::setButtonPressed(ActionButton button, bool pressed) {
-    ImageView* view = actionButton(button);
+    ImageView* view = controls_.actionButton(button);
     script_->thenRun([view, pressed] { view->setBorderStyle(pressed ? 1 : 0); });
 }
 

@@ -10,12 +10,22 @@
 
 #include <functional>
 
+class QAction;
+
 namespace cuiling {
 
 class ImageView;
 class InputRule;
 class Match;
 class Script;
+
+// The items of the table's menu bar that act (Mud_GStart, Mud_GEnd, Mud_Chelp, Mud_about).
+struct TableMenu {
+    QAction* startMatch = nullptr;
+    QAction* quit = nullptr;
+    QAction* help = nullptr;
+    QAction* about = nullptr;
+};
 
 // The table window: the round table with its cards, chips, picture buttons and labels. It
 // plays everything the match asks for through the port as a script, one effect after another,
@@ -44,6 +54,7 @@ public:
     double flightTimeScale() const { return flightTimeScale_; }
     PictureStore& pictures() { return pictures_; }
     const TableControls& controls() const { return controls_; }
+    const TableMenu& menu() const { return menu_; }
 
     // Slides source onto target's place along the table's path and puts it back home, as the
     // next step of the script.
@@ -77,7 +88,6 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -90,15 +100,14 @@ private:
     void shut();
     void hideActions();
     ImageView* cardPlace(Side side, int slot) const;
-    ImageView* actionButton(ActionButton button) const;
     int flightDuration(const ImageView* source, const ImageView* target) const;
 
     PictureStore pictures_;
     TableControls controls_;
+    TableMenu menu_;
     TableEvents events_;
     TableServices services_;
     double flightTimeScale_ = 1.0;
-    bool centred_ = false;
     Script* script_;
     InputRule* input_;
     // The control in the air and its own place: a click on that place is a click on it, to be

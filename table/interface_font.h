@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QStringList>
 
 namespace cuiling {
@@ -11,5 +12,10 @@ QStringList interfaceFamilies();
 
 // The first of interfaceFamilies() that is installed; empty when none is.
 QString interfaceFamily();
+
+// The game's own faces, by the names its windows give them: "宋体" 9.75 pt and "楷体_GB2312".
+// The first use maps those names to the free Song and Kai faces installed here.
+QFont songFont(qreal pointSize = 9.75);
+QFont kaiFont(qreal pointSize, bool bold = false);
 
 } // namespace cuiling

@@ -2,6 +2,7 @@
 
 #include "hand_cursor.h"
 #include "match/match_state.h"
+#include "table/table_layout.h"
 
 #include <QGuiApplication>
 
@@ -29,7 +30,7 @@ QPixmap canvas(int width, int height) {
 }
 
 QPixmap drawTable() {
-    QPixmap pixmap(512, 516);
+    QPixmap pixmap(drawnTableSize);
     pixmap.fill(Qt::black);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);

@@ -191,12 +191,10 @@ void makeTableAccessible(const TableControls& c, PictureStore& pictures) {
     nameLabel(c.outcome, QStringLiteral("本局结果"));
     nameLabel(c.raiseAmount, QStringLiteral("加注分数"));
     // The headings printed on the table label the numbers beside them.
-    const std::pair<const char*, TextLabel*> headings[] = {
-        {"Label3", c.cap}, {"Label6", c.score}, {"Label9", c.stake}, {"Label12", c.playerName}};
-    for (const auto& [heading, number] : headings)
-        if (auto* label = c.surface->findChild<QLabel*>(QString::fromLatin1(heading),
-                                                        Qt::FindDirectChildrenOnly))
-            label->setBuddy(number);
+    c.capHeading->setBuddy(c.cap);
+    c.scoreHeading->setBuddy(c.score);
+    c.stakeHeading->setBuddy(c.stake);
+    c.nameHeading->setBuddy(c.playerName);
 }
 
 } // namespace cuiling

@@ -16,7 +16,8 @@ namespace {
 
 // None of these clashes with the menus' Ctrl+N, Ctrl+Q, F1, Alt+G and Alt+H.
 struct Binding {
-    const char* control;
+    const char* control; // its name in the layout
+    QWidget* (*of)(const TableControls&);
     const char* caption; // what the control does, as its tooltip says it
     QList<QKeySequence> keys;
     const char* keyText;
@@ -26,41 +27,72 @@ struct Binding {
 
 const std::array<Binding, 13>& bindings() {
     static const std::array<Binding, 13> all = {{
-        {"Image4", "发牌", {QKeySequence(Qt::Key_D)}, "D"},
-        {"Image9", "跟牌", {QKeySequence(Qt::Key_F)}, "F"},
-        {"Image8", "加注", {QKeySequence(Qt::Key_R)}, "R"},
-        {"Image10", "放弃", {QKeySequence(Qt::Key_X)}, "X"},
-        {"Image7", "开牌", {QKeySequence(Qt::Key_O)}, "O"},
+        {"Image4",
+         [](const TableControls& c) -> QWidget* { return c.dealPile; },
+         "发牌",
+         {QKeySequence(Qt::Key_D)},
+         "D"},
+        {"Image9",
+         [](const TableControls& c) -> QWidget* { return c.actionButton(ActionButton::Follow); },
+         "跟牌",
+         {QKeySequence(Qt::Key_F)},
+         "F"},
+        {"Image8",
+         [](const TableControls& c) -> QWidget* { return c.actionButton(ActionButton::Raise); },
+         "加注",
+         {QKeySequence(Qt::Key_R)},
+         "R"},
+        {"Image10",
+         [](const TableControls& c) -> QWidget* { return c.actionButton(ActionButton::GiveUp); },
+         "放弃",
+         {QKeySequence(Qt::Key_X)},
+         "X"},
+        {"Image7",
+         [](const TableControls& c) -> QWidget* { return c.actionButton(ActionButton::Open); },
+         "开牌",
+         {QKeySequence(Qt::Key_O)},
+         "O"},
         {"Image5(0)",
+         [](const TableControls& c) -> QWidget* { return c.playerChips[0]; },
          "筹码 1",
          {QKeySequence(Qt::Key_1), QKeySequence(Qt::KeypadModifier | Qt::Key_1)},
          "1"},
         {"Image5(1)",
+         [](const TableControls& c) -> QWidget* { return c.playerChips[1]; },
          "筹码 5",
          {QKeySequence(Qt::Key_2), QKeySequence(Qt::KeypadModifier | Qt::Key_2)},
          "2"},
         {"Image5(2)",
+         [](const TableControls& c) -> QWidget* { return c.playerChips[2]; },
          "筹码 10",
          {QKeySequence(Qt::Key_3), QKeySequence(Qt::KeypadModifier | Qt::Key_3)},
          "3"},
         {"Image5(3)",
+         [](const TableControls& c) -> QWidget* { return c.playerChips[3]; },
          "筹码 50",
          {QKeySequence(Qt::Key_4), QKeySequence(Qt::KeypadModifier | Qt::Key_4)},
          "4"},
         {"Image5(4)",
+         [](const TableControls& c) -> QWidget* { return c.playerChips[4]; },
          "筹码 100",
          {QKeySequence(Qt::Key_5), QKeySequence(Qt::KeypadModifier | Qt::Key_5)},
          "5"},
         {"Image5(5)",
+         [](const TableControls& c) -> QWidget* { return c.playerChips[5]; },
          "筹码 500",
          {QKeySequence(Qt::Key_6), QKeySequence(Qt::KeypadModifier | Qt::Key_6)},
          "6"},
         {"Command1",
+         [](const TableControls& c) -> QWidget* { return c.confirm; },
          "确定",
          {QKeySequence(Qt::Key_Return), QKeySequence(Qt::KeypadModifier | Qt::Key_Enter)},
          "Enter",
          true},
-        {"Command2", "取消", {QKeySequence(Qt::Key_Escape)}, "Esc"},
+        {"Command2",
+         [](const TableControls& c) -> QWidget* { return c.cancel; },
+         "取消",
+         {QKeySequence(Qt::Key_Escape)},
+         "Esc"},
     }};
     return all;
 }
@@ -90,10 +122,7 @@ QString tableKeyText(const QString& controlName) {
 void installTableKeys(QWidget* window, const TableControls& controls) {
     QWidget* previous = nullptr;
     for (const Binding& binding : bindings()) {
-        auto* control = controls.surface->findChild<QWidget*>(QString::fromLatin1(binding.control),
-                                                              Qt::FindDirectChildrenOnly);
-        if (!control)
-            continue;
+        QWidget* control = binding.of(controls);
         // Tab reaches the control, a click does not move the focus: the mouse works as before.
         if (qobject_cast<ImageView*>(control))
             control->setFocusPolicy(Qt::TabFocus);

@@ -104,8 +104,7 @@ QFont fontOf(Face face) {
     switch (face) {
     case Face::Song:
     case Face::SongLarge:
-        font.setFamilies({QStringLiteral("宋体")});
-        font.setPointSizeF(face == Face::Song ? 9.75 : 24);
+        font = songFont(face == Face::Song ? 9.75 : 24);
         // Strokes one pixel thin: smoothed, they blend into the felt and the digits lose the
         // colour they are given. Drawn whole-pixel they keep it, as the layout means.
         if (face == Face::Song) {
@@ -114,8 +113,7 @@ QFont fontOf(Face face) {
         }
         break;
     case Face::Kai:
-        font.setFamilies({QStringLiteral("楷体_GB2312")});
-        font.setPointSizeF(21.75);
+        font = kaiFont(21.75);
         break;
     case Face::Interface:
         // The face of the menus and messages, so the player's name and "分" match them.
@@ -184,23 +182,14 @@ void collect(std::array<ImageView*, N>& views, QWidget* surface, const char* arr
 
 } // namespace
 
-void installFontSubstitutes() {
-    QFont::insertSubstitutions(QStringLiteral("宋体"),
-                               {QStringLiteral("AR PL SungtiL GB"), QStringLiteral("SimSun")});
-    QFont::insertSubstitutions(QStringLiteral("楷体_GB2312"),
-                               {QStringLiteral("AR PL KaitiM GB"), QStringLiteral("KaiTi")});
-}
-
 TableControls buildTable(QWidget* clientArea, PictureStore& pictures) {
-    installFontSubstitutes();
-
     TableControls controls;
     // An image view rather than a label: a disabled label greys its picture, and the table is
     // disabled for a moment whenever About opens.
     auto* surface = new ImageView(false, clientArea);
     surface->setObjectName(QStringLiteral("Picture1"));
     surface->setPicture(pictures.table());
-    surface->setGeometry(0, 0, 513, 521);
+    surface->setGeometry(QRect(QPoint(0, 0), tableSurfaceSize));
     // The picture covers everything of the panel that can be seen, so nothing behind it needs
     // painting when a picture slides over it.
     surface->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -242,6 +231,10 @@ TableControls buildTable(QWidget* clientArea, PictureStore& pictures) {
     controls.computerAction = label("Label11");
     controls.playerName = label("Label13");
     controls.stake = label("Label16");
+    controls.capHeading = label("Label3");
+    controls.scoreHeading = label("Label6");
+    controls.stakeHeading = label("Label9");
+    controls.nameHeading = label("Label12");
     controls.confirm = button("Command1");
     controls.cancel = button("Command2");
     return controls;

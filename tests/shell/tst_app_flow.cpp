@@ -165,6 +165,7 @@ void TestAppFlow::setUpMatch(GameFrm* table, int level) {
     QTest::mouseClick(settings->findChild<QPushButton*>(QStringLiteral("Command1")),
                       Qt::LeftButton);
     QVERIFY(table->isVisible());
+    QTRY_VERIFY(!window<SetFrm>()); // the closed window has gone
 }
 
 void TestAppFlow::dealToThePlayer(GameFrm* table) {
