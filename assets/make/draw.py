@@ -2,8 +2,9 @@
 """Draws the table, card back, chips, button pictures, window icon and hand cursor.
 
 Everything is drawn from scratch: shapes with cairo, textures and lighting with
-numpy, reduction and file formats with Pillow. Pictures are drawn at four or eight
-times their size and reduced, which gives clean edges at both 1x and @2x.
+numpy, reduction and file formats with Pillow. Pictures are drawn at four to sixteen
+times their size and reduced, which gives clean edges at both 1x and @2x; the small
+lettering on the buttons and chips is set afterwards at each size's own pixel grid.
 A fixed seed keeps the output identical from run to run.
 Usage: draw.py OUT_DIR
 """
@@ -19,7 +20,6 @@ from PIL import Image, ImageDraw, ImageFont
 rng = np.random.default_rng(7)
 OUT = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(".")
 
-SONG = "/usr/share/fonts/truetype/arphic-gbsn00lp/gbsn00lp.ttf"
 HEI = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
 DIGITS = "DejaVu Sans"
 KAI_FAMILY = "AR PL KaitiM GB"
@@ -79,6 +79,62 @@ def save_jpeg(img, name, size, quality=94):
     img.convert("RGB").resize(size, Image.LANCZOS).save(OUT / name, "JPEG", quality=quality, subsampling=0)
 
 
+# ---------------------------------------------------------------- lettering on the pixel grid
+# Small lettering (the buttons' characters, the chips' values) is not reduced from a big
+# drawing, which blurs it: it is set at its own size, with its strokes fitted to whole pixels.
+
+FIT = 8  # steps of a pixel in which lettering is placed and measured
+
+
+def firm(cover):
+    """Turns half-covered edge pixels towards ink or paper, so strokes stay sharp."""
+    return np.clip((cover - 0.5) * 1.8 + 0.5, 0, 1)
+
+
+def fitted_char(char, px, embolden, cell):
+    """Coverage (0..1) of a character in the Hei face at px pixels, centred in a cell x cell
+    square. Of the placements an eighth of a pixel apart around the centre it takes the one whose
+    strokes fall most squarely on pixels (the fewest half-covered ones); embolden thickens the
+    strokes by that many eighths of a pixel."""
+    font = ImageFont.truetype(HEI, px * FIT)
+    best, best_score = None, -1.0
+    for dy in range(-FIT // 2, FIT // 2):
+        for dx in range(-FIT // 2, FIT // 2):
+            img = Image.new("L", (cell * FIT, cell * FIT), 0)
+            draw = ImageDraw.Draw(img)
+            left, top, right, bottom = draw.textbbox((0, 0), char, font=font)
+            x = (cell * FIT - (right - left)) // 2 - left + dx
+            y = (cell * FIT - (bottom - top)) // 2 - top + dy
+            draw.text((x, y), char, font=font, fill=255, stroke_width=embolden, stroke_fill=255)
+            cover = np.asarray(img, np.float32).reshape(cell, FIT, cell, FIT).mean(axis=(1, 3)) / 255
+            score = np.abs(2 * cover - 1).sum()
+            if score > best_score:
+                best, best_score = cover, score
+    return firm(best)
+
+
+def fitted_digit(char, width, height, embolden):
+    """Coverage of a bold digit whose ink fills exactly a width x height pixel box, returned with
+    a pixel of margin on each side for what the emboldening adds."""
+    W, H = (width + 2) * FIT, (height + 2) * FIT
+    surf = cairo.ImageSurface(cairo.FORMAT_A8, W, H)
+    ctx = cairo.Context(surf)
+    ctx.select_font_face(DIGITS, cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_BOLD)
+    ctx.set_font_size(100)
+    ext = ctx.text_extents(char)
+    ctx.translate(FIT, FIT)
+    ctx.scale(width * FIT / ext.width, height * FIT / ext.height)
+    ctx.move_to(-ext.x_bearing, -ext.y_bearing)
+    ctx.text_path(char)
+    ctx.fill_preserve()
+    ctx.identity_matrix()
+    ctx.set_line_width(embolden * FIT)
+    ctx.stroke()
+    surf.flush()
+    a = np.ndarray((H, surf.get_stride()), np.uint8, surf.get_data())[:, :W].astype(np.float32) / 255
+    return firm(a.reshape(height + 2, FIT, width + 2, FIT).mean(axis=(1, 3)))
+
+
 def lit(height, light=(-0.55, -0.65, 0.52), strength=1.0):
     """Diffuse and specular terms of a height field lit from the upper left."""
     gy, gx = np.gradient(height * strength)
@@ -104,9 +160,17 @@ CHIPS = {  # value: (body colour, darker tone for the value, stripe colour)
 }
 
 
-def draw_chip(ctx, x, y, r, value, text=True):
+# Radii of the inlay, the dashed ring and the inner end of the rim inserts, as parts of the
+# chip's radius. The chips on the rail keep a small inlay; the chip pictures widen it so that
+# three digits fit at 27 pixels.
+STACK_FACE = (0.6, 0.69, 0.74)
+PICTURE_FACE = (0.72, 0.765, 0.81)
+
+
+def draw_chip(ctx, x, y, r, value, text=True, face=STACK_FACE):
     """A clay casino chip seen from above: rim inserts, an inner ring, a printed inlay."""
     body, ink, stripe = CHIPS[value]
+    inlay_r, ring_r, insert_r = face
     ctx.save()
     ctx.translate(x, y)
     ctx.arc(0, 0, r, 0, 2 * math.pi)
@@ -121,7 +185,7 @@ def draw_chip(ctx, x, y, r, value, text=True):
         ctx.save()
         ctx.clip()
         ctx.arc(0, 0, r, 0, 2 * math.pi)
-        ctx.arc_negative(0, 0, r * 0.74, 2 * math.pi, 0)
+        ctx.arc_negative(0, 0, r * insert_r, 2 * math.pi, 0)
         ctx.set_source_rgb(*stripe)
         ctx.fill()
         ctx.restore()
@@ -129,13 +193,13 @@ def draw_chip(ctx, x, y, r, value, text=True):
     ctx.set_line_width(r * 0.05)
     ctx.set_source_rgba(*stripe, 0.9)
     ctx.set_dash([r * 0.13, r * 0.09])
-    ctx.arc(0, 0, r * 0.69, 0, 2 * math.pi)
+    ctx.arc(0, 0, r * ring_r, 0, 2 * math.pi)
     ctx.stroke()
     ctx.set_dash([])
-    inlay = cairo.RadialGradient(-r * 0.2, -r * 0.2, 0, 0, 0, r * 0.62)
+    inlay = cairo.RadialGradient(-r * 0.2, -r * 0.2, 0, 0, 0, r * (inlay_r + 0.02))
     inlay.add_color_stop_rgb(0, 1, 1, 0.98)
     inlay.add_color_stop_rgb(1, 0.88, 0.86, 0.8)
-    ctx.arc(0, 0, r * 0.6, 0, 2 * math.pi)
+    ctx.arc(0, 0, r * inlay_r, 0, 2 * math.pi)
     ctx.set_source(inlay)
     ctx.fill()
     if text:
@@ -193,12 +257,43 @@ def chip_pictures():
         ctx.save()
         ctx.translate(w * s / 2 - s * 0.3, h * s / 2 - s * 0.3)
         ctx.scale(w / max(w, h), h / max(w, h))
-        draw_chip(ctx, 0, 0, (min(w, h) / 2 - 0.9) * s * max(w, h) / min(w, h), value)
+        draw_chip(ctx, 0, 0, (min(w, h) / 2 - 0.9) * s * max(w, h) / min(w, h), value,
+                  text=False, face=PICTURE_FACE)
         ctx.restore()
         surf.flush()
         img = to_image(rgb_from_data(keep))
-        save_jpeg(img, f"chip{value}.jpg", (w, h), 95)
-        save_jpeg(img, f"chip{value}@2x.jpg", (w * 2, h * 2), 95)
+        # The value is lettered on the reduced picture, at each size's own pixel grid.
+        for scale, suffix in ((1, ""), (2, "@2x")):
+            small = img.resize((w * scale, h * scale), Image.LANCZOS)
+            centre = ((w / 2 - 0.3) * scale, (h / 2 - 0.3) * scale)
+            small = letter_value(small, value, scale, centre)
+            small.save(OUT / f"chip{value}{suffix}.jpg", "JPEG", quality=95, subsampling=0)
+
+
+# Pixel boxes of one digit (width, height) and the space between digits, at 1x, by the number
+# of digits; a "1" is a pixel narrower. Three digits of 4 x 8 fill the inlay's width.
+VALUE_BOXES = {1: (6, 10, 0), 2: (5, 9, 1), 3: (4, 8, 1)}
+VALUE_EMBOLDEN = {1: 0.3, 2: 0.4}  # pixels added to the strokes, at 1x and at 2x
+
+
+def letter_value(img, value, scale, centre):
+    """Prints a chip's value in its ink colour, each digit fitted to whole pixels."""
+    rgb = np.asarray(img).astype(np.float32) / 255
+    label = str(value)
+    dw, dh, gap = (n * scale for n in VALUE_BOXES[len(label)])
+    widths = [dw - scale if ch == "1" else dw for ch in label]
+    total = sum(widths) + gap * (len(label) - 1)
+    x = int(round(centre[0] - total / 2))
+    y = int(round(centre[1] - dh / 2))
+    cover = np.zeros(rgb.shape[:2], np.float32)
+    for ch, width in zip(label, widths):
+        glyph = fitted_digit(ch, width, dh, VALUE_EMBOLDEN[scale])
+        gh, gw = glyph.shape
+        spot = cover[y - 1:y - 1 + gh, x - 1:x - 1 + gw]
+        np.maximum(spot, glyph, out=spot)
+        x += width + gap
+    ink = np.array(CHIPS[value][1])
+    return to_image(rgb * (1 - cover[..., None]) + ink * cover[..., None])
 
 
 # ---------------------------------------------------------------- table
@@ -465,25 +560,26 @@ def button_pictures():
     for name, text in BUTTONS.items():
         for scale, suffix in ((1, ""), (2, "@2x")):
             w, h = 40 * scale, 17 * scale
-            img = Image.new("RGB", (w, h), "white")
-            draw = ImageDraw.Draw(img)
             # A faint fall-off to the bottom edge gives the face some body.
-            for y in range(h):
-                g = 255 - int(22 * (y / (h - 1)) ** 2)
-                draw.line([(0, y), (w, y)], fill=(g, g, g))
+            fall = 1 - 22 / 255 * (np.arange(h) / (h - 1)) ** 2
+            face = np.repeat(fall[:, None], w, axis=1)
+            # The two characters in the Hei face, a pixel smaller than the face inside the edge
+            # is high, emboldened by an eighth of a pixel and each fitted to the pixel grid;
+            # four pixels between them.
+            cell = h - 2 * scale
+            glyphs = []
+            for ch in text:
+                cover = fitted_char(ch, cell - scale, scale, cell)
+                used = np.nonzero(cover.max(axis=0) > 0)[0]
+                glyphs.append(cover[:, used[0]:used[-1] + 1])
+            gap = 4 * scale
+            x = (w - sum(g.shape[1] for g in glyphs) - gap) // 2
+            for glyph in glyphs:
+                face[scale:scale + cell, x:x + glyph.shape[1]] *= 1 - glyph
+                x += glyph.shape[1] + gap
+            img = Image.fromarray(np.clip(face * 255 + 0.5, 0, 255).astype(np.uint8), "L").convert("RGB")
             # A fine grey edge, so the button ends cleanly on the wood and the felt.
-            draw.rectangle([0, 0, w - 1, h - 1], outline=(150, 150, 150), width=scale)
-            # At its own size the Song face reads best as a crisp bitmap, like a screen font.
-            draw.fontmode = "1" if scale == 1 else "L"
-            font = ImageFont.truetype(SONG, 12 * scale)
-            gap = 6 * scale
-            widths = [draw.textbbox((0, 0), ch, font=font) for ch in text]
-            total = sum(b[2] - b[0] for b in widths) + gap
-            x = (w - total) // 2
-            for ch, box in zip(text, widths):
-                top = (h - (box[3] - box[1])) // 2 - box[1]
-                draw.text((x - box[0], top), ch, font=font, fill="black")
-                x += box[2] - box[0] + gap
+            ImageDraw.Draw(img).rectangle([0, 0, w - 1, h - 1], outline=(150, 150, 150), width=scale)
             img.convert("P", palette=Image.ADAPTIVE, colors=32).save(OUT / f"{name}{suffix}.gif")
 
 

@@ -17,7 +17,8 @@ from PIL import Image
 PICS, HELP = Path(sys.argv[1]), Path(sys.argv[2])
 TEMPLATE = Path(__file__).with_name("help_template.html")
 SUITS, RANKS = "SHCD", "89TJQKA"
-SUIT_NAMES = {"S": "黑桃", "H": "红心", "C": "梅花", "D": "方块"}
+# The suits by the names the table reads them with ("红桃 9").
+SUIT_NAMES = {"S": "黑桃", "H": "红桃", "C": "梅花", "D": "方块"}
 
 
 def face(card):
@@ -40,7 +41,7 @@ def hand(match):
     fan = Image.new("RGB", (w + step * (len(cards) - 1), h), (255, 255, 255))
     for i, card in enumerate(cards):
         fan.paste(face(card).resize((w, h), Image.LANCZOS), (i * step, 0))
-    alt = " ".join(SUIT_NAMES[c[1]] + ("10" if c[0] == "T" else c[0]) for c in cards)
+    alt = "、".join(SUIT_NAMES[c[1]] + " " + ("10" if c[0] == "T" else c[0]) for c in cards)
     return (f'<img src="{data_uri(fan, "jpeg")}" width="{fan.width}" height="{h}" '
             f'alt="{alt}" style="vertical-align:middle">')
 

@@ -43,7 +43,9 @@ def sample(tex, lon, lat):
 
 def farewell():
     """The Earth's rim standing up the left of the picture, over the Pacific, with the sun's
-    glint on the sea where the dark half of the welcome line is written."""
+    glint on the sea where the dark half of the welcome line is written (x 64..127, y 96..113)
+    and the rim crossing that line where its light half begins, so that half stands on black
+    space, clear of the glint and of the glow above the rim."""
     s = 3  # drawn at three times the size, reduced at the end
     W, H = 308 * s, 231 * s
     day = np.asarray(Image.open(EARTH_DAY).convert("RGB")).astype(np.float32) / 255
@@ -51,7 +53,7 @@ def farewell():
         (day.shape[1], day.shape[0]), Image.BICUBIC)).astype(np.float32) / 255
     yy, xx = np.mgrid[0:H, 0:W].astype(np.float32)
     R = 420.0 * s
-    cx, cy = -272.0 * s, 118.0 * s
+    cx, cy = -295.0 * s, 118.0 * s  # the rim crosses y 104 at x 125
     px, py = (xx - cx) / R, (cy - yy) / R
     rr = px ** 2 + py ** 2
     pz = np.sqrt(np.clip(1 - rr, 0, 1))
@@ -61,8 +63,8 @@ def farewell():
     lat = np.arcsin(np.clip(y1, -1, 1))
     lon = np.arctan2(px, z1) + spin
     lon = (lon + math.pi) % (2 * math.pi) - math.pi
-    # The sun stands where its mirror image on the sea falls on (100, 104).
-    gx, gy = (100 * s - cx) / R, (cy - 104 * s) / R
+    # The sun stands where its mirror image on the sea falls on (88, 104).
+    gx, gy = (88 * s - cx) / R, (cy - 104 * s) / R
     n = np.array([gx, gy, math.sqrt(max(0.0, 1 - gx * gx - gy * gy))])
     sun = 2 * n[2] * n - np.array([0, 0, 1.0])
     sun /= np.linalg.norm(sun)
@@ -86,7 +88,7 @@ def farewell():
     space[stars] = rng.uniform(0.35, 0.85, (stars.sum(), 1))
     height = (np.sqrt(rr) - 1) * R / s  # pixels above the rim, at 1x
     glow_l = np.clip(px * sun[0] + py * sun[1] + pz * sun[2] + 0.5, 0, 1)
-    glow = np.exp(-np.clip(height, 0, None) / 4.0) * glow_l
+    glow = np.exp(-np.clip(height, 0, None) / 2.5) * glow_l
     space += glow[..., None] * np.array([0.4, 0.65, 1.0])
     rim = np.clip((1 - np.sqrt(rr)) * R / 1.2, 0, 1)[..., None]
     img = space * (1 - rim) + surface * rim

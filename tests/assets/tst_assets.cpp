@@ -2,6 +2,7 @@
 // facts about their content that the table relies on (suit colours, the cursor's fingertip).
 #include "hand_cursor.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -9,6 +10,9 @@
 #include <QSet>
 #include <QStringDecoder>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -93,6 +97,7 @@ private slots:
     void sounds_data();
     void sounds();
     void helpGuideIsSelfContained();
+    void helpGuideReadsInTheGamesViewer();
 };
 
 void TstAssets::pictures_data() {
@@ -330,6 +335,34 @@ void TstAssets::helpGuideIsSelfContained() {
     QVERIFY2(!hit.hasMatch(), qPrintable(html.mid(hit.capturedStart(), 80)));
     QVERIFY(!html.contains(QLatin1String("<link"), Qt::CaseInsensitive));
     QVERIFY(!html.contains(QLatin1String("@import"), Qt::CaseInsensitive));
+}
+
+// The game shows the guide in its own rich-text viewer when no browser opens it. Laid out there
+// at the viewer's width, figures stay on one line, the footer is a paragraph of its own, and
+// the suits carry the names the table reads them by.
+void TstAssets::helpGuideReadsInTheGamesViewer() {
+    QFile file(QStringLiteral(CUILING_SOURCE_DIR "/help/help.html"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    QVERIFY(!html.contains(QStringLiteral("红心")));
+
+    QTextDocument guide;
+    guide.setHtml(html);
+    guide.setTextWidth(690); // the viewer's 720 pixels less its frame and scroll bar
+    QVERIFY(guide.documentLayout()->documentSize().height() > 0);
+    static const QRegularExpression figure(QStringLiteral("^\\d[\\d,.]*%?(（\\d+ 局）)?$"));
+    int figures = 0;
+    bool footer = false;
+    for (QTextBlock block = guide.begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text().trimmed();
+        if (figure.match(text).hasMatch()) {
+            ++figures;
+            QVERIFY2(block.layout()->lineCount() == 1, qPrintable(text + " wraps"));
+        }
+        footer = footer || text == QStringLiteral("翠岭对局 · 翠岭对局团队");
+    }
+    QVERIFY(figures > 50); // the tables of stakes and of the simulator's figures
+    QVERIFY(footer);
 }
 
 QTEST_MAIN(TstAssets)
