@@ -3,7 +3,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 
 namespace cuiling {
 
@@ -34,13 +33,10 @@ void ImageView::setBorderStyle(int style) {
 }
 
 void ImageView::trigger() {
-    // The press may end the deal and close the table; nothing is sent to a view that went.
-    QPointer<ImageView> self(this);
+    // What a press asks waits for the move or runs later; no view goes away under it.
     emit pressed(Qt::LeftButton);
-    if (self)
-        emit released(Qt::LeftButton);
-    if (self)
-        emit clicked(Qt::LeftButton);
+    emit released(Qt::LeftButton);
+    emit clicked(Qt::LeftButton);
 }
 
 void ImageView::rescale() {
