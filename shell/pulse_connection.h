@@ -21,7 +21,7 @@ protected:
     ~LineEvents() = default;
 };
 
-// libpulse's own thread, started at the first use, so a game that never sounds never starts it.
+// libpulse's own thread, started when the line is first wanted: prepared, or asked for a sound.
 class ServerThread {
 public:
     ServerThread() = default;

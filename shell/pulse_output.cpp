@@ -303,7 +303,8 @@ void PulseOutput::play(const WavClip& clip, Done done) {
     const bool busy = d.phase != Impl::Phase::Idle && (d.done || d.phase > Impl::Phase::Opening);
     if (busy || !toSpec(clip.format, sampleSpec) || clip.pcm.isEmpty() || !d.resting.hasExpired())
         return d.report(std::move(done), Status::Failed);
-    // The server thread starts with the first call, so a game that never sounds never starts it.
+    // Started by prepare() as a rule; a sound asked for before that starts the server thread
+    // itself.
     if (!d.server.start())
         return d.report(std::move(done), Status::NoServer);
     d.play(sampleSpec, clip, std::move(done));
