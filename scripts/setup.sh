@@ -34,6 +34,8 @@ if [ "$mode" = test ]; then
         pipewire pipewire-pulse wireplumber
         # code checks
         clang-format valgrind libx11-dev
+        # the WAV parser under libFuzzer (tests/fuzz): clang and its sanitizer and fuzzer runtimes
+        clang-14 libclang-rt-14-dev
         # the Debian package and its checks (tests/package); the package's own run-time
         # dependencies are all in the lists above, so installing it needs no download
         debhelper dpkg-dev lintian desktop-file-utils appstream appstream-compose
@@ -78,8 +80,8 @@ test)
     # paced by the clock. Its answer comes within a minute, before the desktop starts.
     unit=0
     ctest --output-on-failure -j "$jobs" --timeout 600 -L unit || unit=$?
-    # Then the desktop and package tiers side by side, three a processor: most of a desktop
-    # test's time is spent waiting for the program's windows, flights and sounds.
+    # Then the desktop, package and fuzz tiers side by side, three a processor: most of a
+    # desktop test's time is spent waiting for the program's windows, flights and sounds.
     status=0
     ctest --output-on-failure -j "$((jobs * 3))" --timeout 600 -LE unit || status=$?
     if [ "$unit" -ne 0 ]; then

@@ -6,11 +6,12 @@
 
 namespace cuiling {
 
-// The game's line to the sound server: one connection and one playback stream, opened at the
-// first sound and kept, so a sound costs no set-up. A sound is over when the server has played
-// it out, as it reports, rather than after a guessed margin. However the server behaves, a sound
-// is given up on once it could have been heard and a guard more; then the game plays on silently
-// for a while before it asks that server again.
+// The game's line to the sound server: one connection and one playback stream, opened by
+// prepare() before the first sound (the game does so when the table shows) or else by the first
+// sound, and kept, so a sound costs no set-up. A sound is over when the server has played it out,
+// as it reports, rather than after a guessed margin. However the server behaves, a sound is given
+// up on once it could have been heard and a guard more; after a server that said nothing all that
+// time, the game plays on silently for a while before it asks that server again.
 class PulseOutput final : public SoundOutput {
 public:
     PulseOutput();

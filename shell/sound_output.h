@@ -19,11 +19,14 @@ public:
 
     virtual ~SoundOutput() = default;
 
-    // Opens the way for sounds of this kind ahead of the first, so that it costs no set-up.
+    // Opens the way for sounds of this kind ahead of the first, so that it costs no set-up. Nothing
+    // answers it; a sound asked for meanwhile goes on from where it has got to.
     virtual void prepare(const PcmFormat&) {}
 
-    // Starts playing a clip, one at a time. done follows from the event loop, never from inside
-    // this call: when the sound has been heard to its end, or once it has been given up on.
+    // Starts playing a clip, one at a time. done is called once, later, from the event loop, and
+    // never from inside this call, whatever the outcome: when the sound has been heard to its end,
+    // once it has been given up on, or at the event loop's next turn when it cannot start at all.
+    // An output destroyed first drops the answer it still owes.
     virtual void play(const WavClip& clip, Done done) = 0;
 };
 

@@ -48,37 +48,40 @@ void SoundPlayer::enqueue(Request request) {
 }
 
 void SoundPlayer::playNext() {
-    while (!playing_ && !queue_.empty()) {
-        Request request = std::move(queue_.front());
-        queue_.pop_front();
-        if (!request.clip) {
-            // Nothing to hear: over at once, and the next sound may begin.
-            if (request.done)
-                request.done(request.result);
-            continue;
-        }
-        playing_ = true;
-        const std::shared_ptr<const WavClip> clip = request.clip;
-        // The output answers from the event loop, so this player is never re-entered here.
-        output_->play(*clip, [this, request = std::move(request)](SoundOutput::Status status) {
-            Result result = request.result;
-            switch (status) {
-            case SoundOutput::Status::Played:
-                result.outcome = Outcome::Played;
-                break;
-            case SoundOutput::Status::NoServer:
-                result.outcome = Outcome::NoDevice;
-                break;
-            case SoundOutput::Status::Failed:
-                result.outcome = Outcome::DeviceError;
-                break;
-            }
-            playing_ = false;
-            if (request.done)
-                request.done(result);
-            playNext();
-        });
+    if (playing_ || queue_.empty())
+        return;
+    Request request = std::move(queue_.front());
+    queue_.pop_front();
+    playing_ = true;
+    if (!request.clip) {
+        // Nothing to hear: over at the event loop's next turn, like a sound the output gives up
+        // on at once, and the next sound may begin then.
+        QMetaObject::invokeMethod(
+            &home_, [this, request = std::move(request)] { over(request, Outcome::Unplayable); },
+            Qt::QueuedConnection);
+        return;
     }
+    const std::shared_ptr<const WavClip> clip = request.clip;
+    // The output answers from the event loop, so this player is never re-entered here.
+    output_->play(*clip, [this, request = std::move(request)](SoundOutput::Status status) {
+        switch (status) {
+        case SoundOutput::Status::Played:
+            return over(request, Outcome::Played);
+        case SoundOutput::Status::NoServer:
+            return over(request, Outcome::NoDevice);
+        case SoundOutput::Status::Failed:
+            return over(request, Outcome::DeviceError);
+        }
+    });
+}
+
+void SoundPlayer::over(const Request& request, Outcome outcome) {
+    playing_ = false;
+    Result result = request.result;
+    result.outcome = outcome;
+    if (request.done)
+        request.done(result);
+    playNext();
 }
 
 } // namespace cuiling

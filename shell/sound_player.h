@@ -4,6 +4,7 @@
 #include "wav_clip.h"
 
 #include <QHash>
+#include <QObject>
 #include <QString>
 
 #include <deque>
@@ -12,8 +13,10 @@
 
 namespace cuiling {
 
-// Plays WAV files to their end, one after another. Each sound reports when it is over, from the
-// event loop: when it has been heard, or at once when there is nothing to hear.
+// Plays WAV files to their end, one after another. Each sound's done is called once, later, from
+// the event loop, and never from inside the call that asked for the sound, as with a SoundOutput:
+// when the output is done with it (heard, or given up on), or at the event loop's next turn when
+// there is nothing to hear. A player destroyed first drops the answers it still owes.
 class SoundPlayer {
 public:
     enum class Outcome {
@@ -55,6 +58,7 @@ private:
     std::shared_ptr<const WavClip> clip(const QString& path);
     void enqueue(Request request);
     void playNext();
+    void over(const Request& request, Outcome outcome);
 
     QString defaultSound_;
     QString beepSound_;
@@ -62,6 +66,8 @@ private:
     QHash<QString, std::shared_ptr<const WavClip>> cache_;
     std::deque<Request> queue_;
     bool playing_ = false;
+    // Carries the answer for a sound with nothing to hear to the event loop.
+    QObject home_;
 };
 
 } // namespace cuiling

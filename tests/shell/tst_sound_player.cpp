@@ -219,17 +219,22 @@ void TestSoundPlayer::fallsBackToDefault() {
 }
 
 void TestSoundPlayer::nothingPlayableIsSilent() {
-    // Neither the file nor the default sound can be read: nothing plays, nothing waits.
+    // Neither the file nor the default sound can be read: nothing plays, nothing waits. Each
+    // still answers from the event loop, in turn, and never from inside the call.
     FakeOutput::Shared output;
     SoundPlayer player(dir_.filePath(QStringLiteral("no-default.wav")),
                        dir_.filePath(QStringLiteral("no-beep.wav")),
                        std::make_unique<FakeOutput>(&output));
-    Heard sound, beep;
-    player.play(dir_.filePath(QStringLiteral("none.wav")), sound.done());
-    player.beep(beep.done());
-    QVERIFY(sound.result && beep.result);
-    QCOMPARE(sound.result->outcome, SoundPlayer::Outcome::Unplayable);
-    QCOMPARE(beep.result->outcome, SoundPlayer::Outcome::Unplayable);
+    QStringList order;
+    const auto note = [&order](const QString& what) {
+        return [&order, what](const SoundPlayer::Result& r) {
+            order << what + (r.outcome == SoundPlayer::Outcome::Unplayable ? " unplayable" : "");
+        };
+    };
+    player.play(dir_.filePath(QStringLiteral("none.wav")), note("sound"));
+    player.beep(note("beep"));
+    QVERIFY(order.isEmpty());
+    QTRY_COMPARE(order, (QStringList{"sound unplayable", "beep unplayable"}));
     QVERIFY(output.played.isEmpty());
 }
 
