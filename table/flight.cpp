@@ -1,25 +1,20 @@
 #include "table/flight.h"
 
+#include "table/table_space.h"
+
 #include <QWidget>
 
 namespace cuiling {
 
-void placeAt(QWidget* widget, Twips position) {
-    widget->move(twipsToPixels(position.left), twipsToPixels(position.top));
-}
-
-Twips twipsOf(const QWidget* widget) {
-    return {widget->x() * twipsPerPixel, widget->y() * twipsPerPixel};
-}
-
-Flight::Flight(QWidget* widget, const FlightPath& path, int durationMs)
-    : QAbstractAnimation(widget), widget_(widget), path_(path), durationMs_(durationMs) {}
+Flight::Flight(QWidget* widget, TableSpace& space, const FlightPath& path, int durationMs)
+    : QAbstractAnimation(widget), widget_(widget), space_(space), path_(path),
+      durationMs_(durationMs) {}
 
 void Flight::updateCurrentTime(int currentTime) {
     const int step = currentTime >= durationMs_
                          ? path_.steps
                          : static_cast<int>(qint64(path_.steps) * currentTime / durationMs_);
-    placeAt(widget_, path_.at(step));
+    space_.placeAt(widget_, path_.at(step));
 }
 
 } // namespace cuiling

@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -53,19 +54,29 @@ GameFrm::GameFrm(QWidget* parent)
     setObjectName(QStringLiteral("GameFrm"));
     setWindowTitle(QStringLiteral("翠岭对局"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint |
+                   Qt::CustomizeWindowHint);
     setWindowIcon(pictures_.windowIcon());
 
-    auto* clientArea = new QWidget(this);
-    clientArea->setObjectName(QStringLiteral("clientArea"));
-    clientArea->setFixedSize(tableClientSize);
-    setCentralWidget(clientArea);
-    controls_ = buildTable(clientArea, pictures_);
+    clientArea_ = new QWidget(this);
+    clientArea_->setObjectName(QStringLiteral("clientArea"));
+    // The table can be made smaller down to what a 640 × 480 screen holds with its menu bar
+    // and a title bar, and as large as the screen.
+    clientArea_->setMinimumSize(QSizeF(QSizeF(tableClientSize) * minimumFactor).toSize());
+    setCentralWidget(clientArea_);
+    controls_ = buildTable(clientArea_, pictures_, space_);
+    paintCloth();
+    clientArea_->installEventFilter(this);
+    refineTimer_.setSingleShot(true);
+    refineTimer_.setInterval(timings::refineAfterResizeMs);
+    connect(&refineTimer_, &QTimer::timeout, this, &GameFrm::refinePictures);
     // Presses and hides are looked at where they arrive, on whichever control of the table.
     qApp->installEventFilter(this);
     buildMenus();
-    // The window takes the size of the client area plus the menu bar, and keeps it.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // At first the client area has the table's design size, under the menu bar.
+    clientArea_->resize(tableClientSize);
+    space_.fit(controls_.surface, tableClientSize);
+    resize(tableClientSize.width(), tableClientSize.height() + menuBar()->sizeHint().height());
     connectEvents();
     installTableKeys(this, controls_);
     makeTableAccessible(controls_, pictures_);
@@ -83,6 +94,15 @@ void GameFrm::buildMenus() {
     game->setObjectName(QStringLiteral("Mud_G"));
     menu_.startMatch =
         item(game, "Mud_GStart", QStringLiteral(" 开始游戏"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    menu_.fullScreen = item(game, "Mud_GFull", QStringLiteral(" 全屏"), QKeySequence(Qt::Key_F11));
+    // The desktop's own full-screen key too, where it has another.
+    if (const QKeySequence desktop(QKeySequence::FullScreen);
+        !desktop.isEmpty() && desktop != QKeySequence(Qt::Key_F11))
+        menu_.fullScreen->setShortcuts({QKeySequence(Qt::Key_F11), desktop});
+    menu_.fullScreen->setCheckable(true);
+    // The window's size changes at once, even in the middle of a move: nothing of the game
+    // waits on it, and a flight lands where the new size puts it.
+    connect(menu_.fullScreen, &QAction::triggered, this, &GameFrm::toggleFullScreen);
     game->addSeparator()->setObjectName(QStringLiteral("bln"));
     menu_.quit =
         item(game, "Mud_GEnd", QStringLiteral(" 退出"), QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -154,6 +174,10 @@ bool GameFrm::setFlightTimeScale(double scale) {
 
 bool GameFrm::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (watched == clientArea_ && type == QEvent::Resize) {
+        relayout();
+        return false;
+    }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
         type != QEvent::MouseButtonRelease && type != QEvent::Hide)
         return false;
@@ -171,7 +195,8 @@ bool GameFrm::eventFilter(QObject* watched, QEvent* event) {
     }
     const auto* mouse = static_cast<const QMouseEvent*>(event);
     const QPoint onSurface = widget->mapTo(surface, mouse->position().toPoint());
-    if (type != QEvent::MouseButtonRelease && flier_ && flierHome_.contains(onSurface)) {
+    if (type != QEvent::MouseButtonRelease && flier_ &&
+        space_.toWindow(flierHome_).contains(onSurface)) {
         pressedFlier_ = flier_;
         pressedHome_ = flierHome_;
     }
@@ -180,8 +205,9 @@ bool GameFrm::eventFilter(QObject* watched, QEvent* event) {
         type == QEvent::MouseButtonRelease ? std::exchange(pressedFlier_, nullptr) : pressedFlier_;
     if (!target)
         return false;
-    QMouseEvent atHome(type, QPointF(onSurface - pressedHome_.topLeft()), mouse->globalPosition(),
-                       mouse->button(), mouse->buttons(), mouse->modifiers());
+    QMouseEvent atHome(type, QPointF(onSurface - space_.toWindow(pressedHome_).topLeft()),
+                       mouse->globalPosition(), mouse->button(), mouse->buttons(),
+                       mouse->modifiers());
     forwarding_ = true;
     QCoreApplication::sendEvent(target, &atHome);
     forwarding_ = false;
@@ -201,6 +227,59 @@ void GameFrm::shut() {
     emit closed();
 }
 
+void GameFrm::relayout() {
+    space_.fit(controls_.surface, clientArea_->size());
+    // Quick stand-ins show at once; the fine pictures follow once the size has settled.
+    refineTimer_.start();
+}
+
+void GameFrm::refinePictures() {
+    controls_.surface->refine();
+    for (auto* view : controls_.surface->findChildren<ImageView*>(Qt::FindDirectChildrenOnly))
+        view->refine();
+}
+
+void GameFrm::paintCloth() {
+    // The dark cloth around the round table, to the window's edges: the colour of the table
+    // picture's corners.
+    const QImage table = pictures_.table().toImage();
+    int red = 0, green = 0, blue = 0, count = 0;
+    for (const QPoint corner :
+         {QPoint(0, 0), QPoint(table.width() - 8, 0), QPoint(0, table.height() - 8),
+          QPoint(table.width() - 8, table.height() - 8)})
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const QColor c = table.pixelColor(corner + QPoint(x, y));
+                red += c.red();
+                green += c.green();
+                blue += c.blue();
+                ++count;
+            }
+    QPalette palette = clientArea_->palette();
+    palette.setColor(QPalette::Window,
+                     count ? QColor(red / count, green / count, blue / count) : QColor(Qt::black));
+    clientArea_->setPalette(palette);
+    clientArea_->setAutoFillBackground(true);
+}
+
+void GameFrm::toggleFullScreen() {
+    if (isFullScreen()) {
+        if (maximisedBeforeFullScreen_)
+            showMaximized();
+        else
+            showNormal();
+    } else {
+        maximisedBeforeFullScreen_ = isMaximized();
+        showFullScreen();
+    }
+}
+
+void GameFrm::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && menu_.fullScreen)
+        menu_.fullScreen->setChecked(isFullScreen());
+}
+
 ImageView* GameFrm::cardPlace(Side side, int slot) const {
     const auto& row = side == Side::Player ? controls_.playerCards : controls_.computerCards;
     return row[static_cast<std::size_t>(std::clamp(slot, 0, 2))];
@@ -218,21 +297,21 @@ int GameFrm::flightDuration(const ImageView* source, const ImageView* target) co
 
 void GameFrm::imagesMove(ImageView* source, ImageView* target) {
     script_->then([this, source, target](const Script::Done& done) {
-        const Twips home = twipsOf(source);
-        const FlightPath path = flightPath(home, twipsOf(target));
+        const Twips home = space_.twipsOf(source);
+        const FlightPath path = flightPath(home, space_.twipsOf(target));
         const int ms = flightDuration(source, target);
         if (path.steps == 0 || ms <= 0) {
-            placeAt(source, path.at(path.steps));
-            placeAt(source, home);
+            space_.placeAt(source, path.at(path.steps));
+            space_.placeAt(source, home);
             return done();
         }
         // In the air, the control lets clicks through to what lies beneath it.
         flier_ = source;
-        flierHome_ = source->geometry();
+        flierHome_ = space_.designRect(source);
         source->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto* flight = new Flight(source, path, ms);
+        auto* flight = new Flight(source, space_, path, ms);
         connect(flight, &QAbstractAnimation::finished, script_, [this, source, home, done] {
-            placeAt(source, home);
+            space_.placeAt(source, home);
             source->setAttribute(Qt::WA_TransparentForMouseEvents, false);
             flier_ = nullptr;
             done();

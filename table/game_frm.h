@@ -5,8 +5,10 @@
 #include "table/table_events.h"
 #include "table/table_layout.h"
 #include "table/table_services.h"
+#include "table/table_space.h"
 
 #include <QMainWindow>
+#include <QTimer>
 
 #include <functional>
 
@@ -22,6 +24,7 @@ class Script;
 // The items of the table's menu bar that act (Mud_GStart, Mud_GEnd, Mud_Chelp, Mud_about).
 struct TableMenu {
     QAction* startMatch = nullptr;
+    QAction* fullScreen = nullptr; // Mud_GFull, F11: the table fills the screen, and back
     QAction* quit = nullptr;
     QAction* help = nullptr;
     QAction* about = nullptr;
@@ -46,6 +49,11 @@ public:
     // at once when the table is idle, and otherwise when the script is over, after what was
     // asked before it; it is dropped if the window has been hidden by then.
     void whenIdle(std::function<void()> action);
+
+    // The smallest factor the table is shown at: it fits a 640 × 480 screen whole.
+    static constexpr double minimumFactor = 0.8;
+    const TableSpace& space() const { return space_; }
+    void toggleFullScreen();
 
     // Multiplies every flight's duration; 0 lands each picture at once, on the same path. A
     // scale that is not a number from 0 to maxFlightTimeScale is refused and changes nothing.
@@ -88,10 +96,14 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildMenus();
+    void relayout();
+    void refinePictures();
+    void paintCloth();
     void connectEvents();
     // Every press of a table control, by mouse, key or screen reader, comes here: a control
     // that is hidden or disabled when its turn comes does nothing.
@@ -103,6 +115,10 @@ private:
     int flightDuration(const ImageView* source, const ImageView* target) const;
 
     PictureStore pictures_;
+    TableSpace space_;
+    QWidget* clientArea_ = nullptr;
+    QTimer refineTimer_;
+    bool maximisedBeforeFullScreen_ = false;
     TableControls controls_;
     TableMenu menu_;
     TableEvents events_;
@@ -113,9 +129,9 @@ private:
     // The control in the air and its own place: a click on that place is a click on it, to be
     // carried out when it is back, as if the player had waited.
     ImageView* flier_ = nullptr;
-    QRect flierHome_;
+    QRect flierHome_; // in the design space
     ImageView* pressedFlier_ = nullptr;
-    QRect pressedHome_;
+    QRect pressedHome_;       // in the design space
     bool forwarding_ = false; // a press handed to the control in the air is on its way
 };
 

@@ -1,5 +1,8 @@
 #include "table/image_view.h"
 
+#include "table/picture_store.h"
+#include "table/table_space.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,8 +21,12 @@ void ImageView::setPicture(const QPixmap& picture) {
         return;
     }
     picture_ = picture;
-    if (!stretch_ && !picture_.isNull())
-        resize(picture_.deviceIndependentSize().toSize());
+    if (!stretch_ && !picture_.isNull()) {
+        if (space_)
+            space_->resizeTo(this, designSize());
+        else
+            resize(QSizeF(QSizeF(designSize()) * scale_).toSize());
+    }
     rescale();
     update();
     emit pictureChanged(picture_);
@@ -39,13 +46,55 @@ void ImageView::trigger() {
     emit clicked(Qt::LeftButton);
 }
 
-void ImageView::rescale() {
-    if (picture_.isNull() || !stretch_ || picture_.deviceIndependentSize().toSize() == size())
+void ImageView::setScale(double factor) {
+    if (factor == scale_)
+        return;
+    scale_ = factor;
+    rescale(Quality::Quick);
+    update();
+}
+
+void ImageView::refine() {
+    if (refined_)
+        return;
+    rescale(Quality::Fine);
+    update();
+}
+
+QSize ImageView::deviceSize() const {
+    const qreal ratio = devicePixelRatioF();
+    const QSizeF shownSize = stretch_ ? QSizeF(size()) : QSizeF(designSize()) * scale_;
+    return QSize(qRound(shownSize.width() * ratio), qRound(shownSize.height() * ratio));
+}
+
+void ImageView::rescale(Quality quality) {
+    refined_ = true;
+    if (picture_.isNull()) {
+        shown_ = QPixmap();
+        return;
+    }
+    const QSize target = deviceSize();
+    const qreal ratio = devicePixelRatioF();
+    if (target == picture_.size()) {
         shown_ = picture_;
-    else
-        shown_ = picture_.scaled(size() * picture_.devicePixelRatio(), Qt::IgnoreAspectRatio,
-                                 Qt::SmoothTransformation);
-    shown_.setDevicePixelRatio(picture_.devicePixelRatio());
+        if (shown_.devicePixelRatio() != ratio)
+            shown_.setDevicePixelRatio(ratio);
+        return;
+    }
+    if (!shown_.isNull() && shown_.size() == target && quality == Quality::Quick)
+        return;
+    // From the finest drawing of the picture when it is shown larger than its own.
+    QPixmap source = picture_;
+    if (store_ && target.width() > picture_.width())
+        source = store_->finer(picture_);
+    if (quality == Quality::Quick)
+        refined_ = false;
+    shown_ = source.size() == target
+                 ? source
+                 : source.scaled(target, Qt::IgnoreAspectRatio,
+                                 quality == Quality::Fine ? Qt::SmoothTransformation
+                                                          : Qt::FastTransformation);
+    shown_.setDevicePixelRatio(ratio);
 }
 
 void ImageView::paintEvent(QPaintEvent*) {
@@ -68,8 +117,8 @@ void ImageView::paintEvent(QPaintEvent*) {
 }
 
 void ImageView::resizeEvent(QResizeEvent*) {
-    if (stretch_)
-        rescale();
+    if (stretch_ && !picture_.isNull() && shown_.size() != deviceSize())
+        rescale(scale_ == 1.0 ? Quality::Fine : Quality::Quick);
 }
 
 void ImageView::mousePressEvent(QMouseEvent* event) {

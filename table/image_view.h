@@ -5,6 +5,9 @@
 
 namespace cuiling {
 
+class PictureStore;
+class TableSpace;
+
 // A picture on the table with no background of its own. With stretch on it keeps its size and
 // scales any picture to it; with stretch off it takes the size of each picture it is given.
 // Border style 1 draws the single-line frame of a pressed picture button.
@@ -19,6 +22,20 @@ public:
     bool hasPicture() const { return !picture_.isNull(); }
     void setPicture(const QPixmap& picture);
     void clearPicture() { setPicture(QPixmap()); }
+    // The picture's size in the table's design space.
+    QSize designSize() const { return picture_.deviceIndependentSize().toSize(); }
+
+    // The table's space places the view and gives it the table's factor; the store gives finer
+    // drawings of its pictures when the view is drawn larger than a picture's own.
+    void setSpace(TableSpace* space) { space_ = space; }
+    void setPictureStore(PictureStore* store) { store_ = store; }
+    // Drawn at factor × the design size, in the screen's device pixels. A change of factor is
+    // drawn at once from a quick scaling; refine() draws it finely.
+    void setScale(double factor);
+    double scale() const { return scale_; }
+    void refine();
+    // What is drawn, in device pixels: the picture made for the size it is shown at.
+    const QPixmap& shown() const { return shown_; }
 
     int borderStyle() const { return borderStyle_; }
     void setBorderStyle(int style);
@@ -46,12 +63,18 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void rescale();
+    enum class Quality { Quick, Fine };
+    void rescale(Quality quality = Quality::Fine);
+    QSize deviceSize() const;
 
     bool stretch_;
     int borderStyle_ = 0;
     QPixmap picture_;
     QPixmap shown_; // the picture at the size it is drawn, scaled once per picture or size
+    bool refined_ = true;
+    double scale_ = 1.0;
+    TableSpace* space_ = nullptr;
+    PictureStore* store_ = nullptr;
     Qt::MouseButton pressedButton_ = Qt::NoButton;
 };
 

@@ -216,7 +216,30 @@ QPixmap PictureStore::picture(const QString& name) {
         else if (name == QLatin1String("hand.ico"))
             pixmap = drawHand();
     }
+    names_.insert(pixmap.cacheKey(), name);
     return *pictures_.insert(name, pixmap);
+}
+
+QPixmap PictureStore::finer(const QPixmap& picture) {
+    if (picture.devicePixelRatio() >= 2.0)
+        return picture;
+    const auto known = finer_.find(picture.cacheKey());
+    if (known != finer_.end())
+        return *known;
+    const QString name = names_.value(picture.cacheKey());
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    QPixmap pixmap;
+    if (dot > 0)
+        pixmap = loadPicture(QStringLiteral(":/pictures/") + name.left(dot) +
+                             QStringLiteral("@2x") + name.mid(dot));
+    if (pixmap.isNull()) {
+        pixmap = picture;
+    } else {
+        pixmap.setDevicePixelRatio(2.0);
+        if (name.startsWith(QLatin1String("chip")))
+            pixmap = roundChip(pixmap);
+    }
+    return *finer_.insert(picture.cacheKey(), pixmap);
 }
 
 QPixmap PictureStore::identified(const QString& name, Identity identity) {

@@ -32,6 +32,10 @@ public:
     QIcon windowIcon();
     QCursor handCursor();
 
+    // The finest drawing the program has of one of the store's pictures (its name@2x), for a
+    // picture shown larger than its own size; the picture itself when there is none finer.
+    QPixmap finer(const QPixmap& picture);
+
     // Which card face, back or chip a picture handed out by this store is; None for any other
     // picture. Only pictures already asked for are known, so nothing is decoded to answer.
     Identity identify(const QPixmap& picture) const;
@@ -41,6 +45,8 @@ private:
     QPixmap identified(const QString& name, Identity identity);
 
     QHash<QString, QPixmap> pictures_;
+    QHash<qint64, QString> names_;       // of the pictures handed out, by cache key
+    QHash<qint64, QPixmap> finer_;       // by the coarser picture's cache key
     QHash<qint64, Identity> identities_; // by the picture's cache key
 };
 

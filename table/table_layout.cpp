@@ -3,6 +3,7 @@
 #include "table/image_view.h"
 #include "table/interface_font.h"
 #include "table/picture_store.h"
+#include "table/table_space.h"
 #include "table/text_label.h"
 
 #include <QApplication>
@@ -127,19 +128,22 @@ QFont fontOf(Face face) {
     return font;
 }
 
-QWidget* create(const Control& control, QWidget* surface, PictureStore& pictures) {
+QWidget* create(const Control& control, QWidget* surface, PictureStore& pictures,
+                TableSpace& space) {
     QWidget* widget = nullptr;
+    QFont font;
     switch (control.kind) {
     case Kind::Button: {
         auto* button = new QPushButton(QString::fromUtf8(control.text), surface);
-        button->setFont(fontOf(control.face));
+        font = fontOf(control.face);
         widget = button;
         break;
     }
     case Kind::View:
     case Kind::StretchedView: {
         auto* view = new ImageView(control.kind == Kind::StretchedView, surface);
-        view->setGeometry(control.left, control.top, control.width, control.height);
+        view->setSpace(&space);
+        view->setPictureStore(&pictures);
         if (control.content == Content::Back)
             view->setPicture(pictures.back());
         else if (control.content == Content::Chip)
@@ -152,7 +156,7 @@ QWidget* create(const Control& control, QWidget* surface, PictureStore& pictures
     case Kind::Label: {
         auto* label = new TextLabel(surface);
         label->setText(QString::fromUtf8(control.text));
-        label->setFont(fontOf(control.face));
+        font = fontOf(control.face);
         label->setAlignment(control.align | Qt::AlignTop);
         QPalette palette = label->palette();
         const QColor colour =
@@ -166,9 +170,9 @@ QWidget* create(const Control& control, QWidget* surface, PictureStore& pictures
     }
     }
     widget->setObjectName(QString::fromUtf8(control.name));
-    widget->move(control.left, control.top);
-    if (control.kind != Kind::View)
-        widget->resize(control.width, control.height);
+    const QRect design(control.left, control.top, control.width, control.height);
+    const bool hasFont = control.kind == Kind::Button || control.kind == Kind::Label;
+    space.add(widget, design, hasFont ? &font : nullptr);
     widget->setVisible(control.visible);
     return widget;
 }
@@ -182,23 +186,21 @@ void collect(std::array<ImageView*, N>& views, QWidget* surface, const char* arr
 
 } // namespace
 
-TableControls buildTable(QWidget* clientArea, PictureStore& pictures) {
+TableControls buildTable(QWidget* clientArea, PictureStore& pictures, TableSpace& space) {
     TableControls controls;
     // An image view rather than a label: a disabled label greys its picture, and the table is
     // disabled for a moment whenever About opens.
     auto* surface = new ImageView(false, clientArea);
     surface->setObjectName(QStringLiteral("Picture1"));
+    surface->setPictureStore(&pictures);
     surface->setPicture(pictures.table());
     surface->setGeometry(QRect(QPoint(0, 0), tableSurfaceSize));
-    // The picture covers everything of the panel that can be seen, so nothing behind it needs
-    // painting when a picture slides over it.
-    surface->setAttribute(Qt::WA_OpaquePaintEvent);
     controls.surface = surface;
 
     // Later siblings are drawn in front: create the controls from the back to the front.
     const std::span<const Control> all(layout);
     for (auto it = all.rbegin(); it != all.rend(); ++it)
-        create(*it, surface, pictures);
+        create(*it, surface, pictures, space);
 
     collect(controls.pileBacks, surface, "Image1");
     collect(controls.playerCards, surface, "Image2");

@@ -14,6 +14,7 @@ namespace cuiling {
 
 class ImageView;
 class PictureStore;
+class TableSpace;
 class TextLabel;
 
 // The table's design space: its client area under the menu bar, in pixels. The layout, the
@@ -26,7 +27,7 @@ inline constexpr QSize drawnTableSize{512, 516};
 
 // The controls on the table surface Picture1, by their names in the layout.
 struct TableControls {
-    QWidget* surface = nullptr;                // Picture1
+    ImageView* surface = nullptr;              // Picture1
     std::array<ImageView*, 2> pileBacks{};     // Image1
     std::array<ImageView*, 3> playerCards{};   // Image2
     std::array<ImageView*, 3> computerCards{}; // Image3
@@ -58,7 +59,8 @@ struct TableControls {
 };
 
 // Builds Picture1 and every control on it in the window's client area, in the stacking order
-// of the layout (the first control of the layout in front), with the state at creation.
-TableControls buildTable(QWidget* clientArea, PictureStore& pictures);
+// of the layout (the first control of the layout in front), with the state at creation; every
+// control is placed through the table's space.
+TableControls buildTable(QWidget* clientArea, PictureStore& pictures, TableSpace& space);
 
 } // namespace cuiling

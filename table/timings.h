@@ -13,6 +13,8 @@ inline constexpr int aboutTickMs = 1000;
 // After a window first shows, how often and how many times its frame is kept on the screen.
 inline constexpr int frameCheckMs = 100;
 inline constexpr int frameChecks = 10;
+// After the table's size last changed, when its pictures are drawn finely for the new size.
+inline constexpr int refineAfterResizeMs = 150;
 
 inline constexpr int soundLatencyMs = 20; // the output buffer asked of the sound server
 inline constexpr int soundGuardMs = 1500; // longest wait past a sound's own length

@@ -30,16 +30,18 @@ private slots:
         const Qt::WindowFlags flags = window_->windowFlags();
         QVERIFY(flags & Qt::WindowCloseButtonHint);
         QVERIFY(flags & Qt::WindowSystemMenuHint);
-        QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
-        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QVERIFY(flags & Qt::WindowMaximizeButtonHint);
         QCOMPARE(window_->windowIcon().actualSize(QSize(32, 32)), QSize(32, 32));
 
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_));
-        // Fixed: the client area and the menu bar, no more and no less.
-        QCOMPARE(window_->minimumSize(), window_->maximumSize());
+        // At first the client area and the menu bar, no more and no less; then any size down
+        // to what a 640 × 480 screen holds.
         QCOMPARE(window_->height(), 514 + window_->menuBar()->height());
         QCOMPARE(window_->centralWidget()->size(), QSize(511, 514));
+        QVERIFY(window_->minimumSize().width() <= 640);
+        QVERIFY(window_->minimumSize().height() + window_->menuBar()->height() + 30 <= 480);
+        QVERIFY(window_->maximumSize().width() >= 3840);
         // The table picture is unscaled from the corner, on a panel larger than the window.
         QCOMPARE(surface()->geometry(), QRect(0, 0, 513, 521));
         QCOMPARE(window_->pictures().table().size(), QSize(512, 516));
@@ -64,9 +66,10 @@ private slots:
         QTest::addColumn<QStringList>("captions");
         QTest::addColumn<QStringList>("shortcuts");
         QTest::newRow("Mud_G") << "Mud_G"
-                               << "游戏(&G)" << QStringList{"Mud_GStart", "bln", "Mud_GEnd"}
-                               << QStringList{" 开始游戏", "", " 退出"}
-                               << QStringList{"Ctrl+N", "", "Ctrl+Q"};
+                               << "游戏(&G)"
+                               << QStringList{"Mud_GStart", "Mud_GFull", "bln", "Mud_GEnd"}
+                               << QStringList{" 开始游戏", " 全屏", "", " 退出"}
+                               << QStringList{"Ctrl+N", "F11", "", "Ctrl+Q"};
         QTest::newRow("Mud_help") << "Mud_help"
                                   << "帮助(&H)" << QStringList{"Mud_Chelp", "bln1", "Mud_about"}
                                   << QStringList{" 帮助", "", " 关于作者"}
@@ -163,6 +166,74 @@ private slots:
         QCOMPARE(control->geometry(), geometry);
         QCOMPARE(control->isVisible(), visible);
         QCOMPARE(control->isEnabled(), enabled);
+    }
+
+    // The whole table at one factor of the client area, min(width ÷ 511, height ÷ 514), and
+    // centred: every control at its design place times the factor (within a pixel), and every
+    // picture made for the size it is shown at, in the screen's device pixels.
+    void growsWithTheWindow_data() {
+        QTest::addColumn<QSize>("client");
+        QTest::newRow("design size") << QSize(511, 514);
+        QTest::newRow("smallest") << QSize(409, 412);
+        QTest::newRow("wide") << QSize(1200, 514);
+        QTest::newRow("tall") << QSize(600, 900);
+        QTest::newRow("twice") << QSize(1022, 1028);
+        QTest::newRow("1920 × 1080 full screen") << QSize(1920, 1080);
+        QTest::newRow("3840 × 2160 maximised") << QSize(3840, 2110);
+    }
+    void growsWithTheWindow() {
+        QFETCH(QSize, client);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_));
+        window_->showCardFace(Side::Player, 0, 1);
+        window_->showCardBack(Side::Computer, 0);
+        window_->chipVisible(1000);
+        window_->setButtonVisible(ActionButton::Follow, true);
+        QHash<QString, QRect> design;
+        const auto controls = surface()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (const QWidget* control : controls)
+            design.insert(control->objectName(), control->geometry());
+
+        window_->resize(client.width(), client.height() + window_->menuBar()->height());
+        QTRY_COMPARE(window_->centralWidget()->size(), client);
+        const double s = std::min(client.width() / 511.0, client.height() / 514.0);
+        const QSize table(qRound(511 * s), qRound(514 * s));
+        QCOMPARE(surface()->pos(), QPoint((client.width() - table.width()) / 2,
+                                          (client.height() - table.height()) / 2));
+        for (const QWidget* control : controls) {
+            const QRect at = design.value(control->objectName());
+            const QRect expected(
+                QPoint(qRound(at.left() * s), qRound(at.top() * s)),
+                QPoint(qRound((at.right() + 1) * s) - 1, qRound((at.bottom() + 1) * s) - 1));
+            const QRect got = control->geometry();
+            QVERIFY2(std::abs(got.left() - expected.left()) <= 1 &&
+                         std::abs(got.top() - expected.top()) <= 1 &&
+                         std::abs(got.right() - expected.right()) <= 1 &&
+                         std::abs(got.bottom() - expected.bottom()) <= 1,
+                     qPrintable(QString("%1 at %2,%3 %4x%5, expected %6,%7 %8x%9")
+                                    .arg(control->objectName())
+                                    .arg(got.x())
+                                    .arg(got.y())
+                                    .arg(got.width())
+                                    .arg(got.height())
+                                    .arg(expected.x())
+                                    .arg(expected.y())
+                                    .arg(expected.width())
+                                    .arg(expected.height())));
+        }
+        const qreal ratio = window_->devicePixelRatioF();
+        QList<ImageView*> views = surface()->findChildren<ImageView*>();
+        views << static_cast<ImageView*>(surface());
+        for (const ImageView* view : views) {
+            if (!view->hasPicture() || !view->isVisible())
+                continue;
+            const QSizeF shownSize =
+                view->stretch() ? QSizeF(view->size()) : QSizeF(view->designSize()) * s;
+            const QSize device(qRound(shownSize.width() * ratio),
+                               qRound(shownSize.height() * ratio));
+            QCOMPARE(view->shown().size(), device);
+            QCOMPARE(view->shown().devicePixelRatio(), ratio);
+        }
     }
 
     // Each control of the table lies in front of the one listed after it.

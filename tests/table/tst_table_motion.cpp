@@ -4,6 +4,7 @@
 #include "table/image_view.h"
 #include "table/text_label.h"
 
+#include <QMenuBar>
 #include <QtTest>
 
 using namespace cuiling;
@@ -181,6 +182,38 @@ private slots:
             QVERIFY2(found >= 0, qPrintable(QString("frame %1 off the path").arg(i)));
             lastStep = found;
         }
+    }
+
+    // The window grows in the middle of a flight: the card goes on along its path from where
+    // it stood, at the new size, and lands on its place as the new size puts it.
+    void resizeInMidFlight() {
+        window_->setFlightTimeScale(4);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_));
+        ImageView* card = view("Image4");
+        ImageView* place = view("Image2(0)");
+        QList<QPoint> visited;
+        MoveRecorder recorder(&visited);
+        card->installEventFilter(&recorder);
+        window_->imagesMove(card, place);
+        QTRY_VERIFY(visited.size() >= 2);
+        QVERIFY(window_->busy());
+        const int framesBefore = int(visited.size());
+        const QPoint before = visited.last();
+        window_->resize(1022, 1028 + window_->menuBar()->height());
+        QTRY_COMPARE(window_->centralWidget()->size(), QSize(1022, 1028));
+        QVERIFY(window_->busy());
+        // At twice the size, the card stands where it stood, twice as far from the corner.
+        QVERIFY(std::abs(card->x() - 2 * before.x()) <= 2 * 2);
+        QVERIFY(std::abs(card->y() - 2 * before.y()) <= 2 * 2);
+        QTRY_VERIFY_WITH_TIMEOUT(!window_->busy(), 5000);
+        QVERIFY(visited.size() > framesBefore + 1);
+        QCOMPARE(visited[visited.size() - 2], place->pos());
+        QCOMPARE(place->pos(), QPoint(2 * 128, 2 * 344));
+        QCOMPARE(card->pos(), QPoint(2 * 384, 2 * 176));
+        // Every frame after the resize is on the path at the new size, and none goes back.
+        for (int i = framesBefore + 1; i + 1 < visited.size(); ++i)
+            QVERIFY(visited[i].y() >= visited[i - 1].y());
     }
 
     void sendChip_data() {

@@ -1,0 +1,101 @@
+#include "table/table_space.h"
+
+#include "table/image_view.h"
+#include "table/table_layout.h"
+
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace cuiling {
+
+namespace {
+
+int scaled(int design, double factor) {
+    return static_cast<int>(std::lround(design * factor));
+}
+
+} // namespace
+
+void TableSpace::add(QWidget* control, const QRect& design, const QFont* font) {
+    Item item{design, font ? *font : QFont(), font != nullptr};
+    apply(control, item);
+    items_.insert(control, item);
+}
+
+void TableSpace::remove(const QWidget* control) {
+    items_.remove(control);
+}
+
+void TableSpace::moveTo(QWidget* control, QPoint designTopLeft) {
+    auto found = items_.find(control);
+    if (found == items_.end())
+        return;
+    found->design.moveTopLeft(designTopLeft);
+    control->move(toWindow(found->design).topLeft());
+}
+
+void TableSpace::resizeTo(QWidget* control, QSize designSize) {
+    auto found = items_.find(control);
+    if (found == items_.end())
+        return;
+    found->design.setSize(designSize);
+    control->resize(toWindow(found->design).size());
+}
+
+QRect TableSpace::designRect(const QWidget* control) const {
+    return items_.value(control).design;
+}
+
+void TableSpace::placeAt(QWidget* control, Twips position) {
+    moveTo(control, QPoint(twipsToPixels(position.left), twipsToPixels(position.top)));
+}
+
+Twips TableSpace::twipsOf(const QWidget* control) const {
+    const QPoint at = designRect(control).topLeft();
+    return {at.x() * twipsPerPixel, at.y() * twipsPerPixel};
+}
+
+QRect TableSpace::toWindow(const QRect& design) const {
+    // Edges rather than sizes are rounded, so controls that meet in the design meet here.
+    const int left = scaled(design.left(), factor_);
+    const int top = scaled(design.top(), factor_);
+    return QRect(left, top, std::max(scaled(design.left() + design.width(), factor_) - left, 1),
+                 std::max(scaled(design.top() + design.height(), factor_) - top, 1));
+}
+
+QPoint TableSpace::toDesign(QPoint onSurface) const {
+    return QPoint(static_cast<int>(std::floor(onSurface.x() / factor_)),
+                  static_cast<int>(std::floor(onSurface.y() / factor_)));
+}
+
+void TableSpace::apply(QWidget* control, Item& item) const {
+    auto* view = qobject_cast<ImageView*>(control);
+    // A picture that is not stretched gives its view its size.
+    if (view && !view->stretch() && view->hasPicture())
+        item.design.setSize(view->designSize());
+    if (view)
+        view->setScale(factor_);
+    control->setGeometry(toWindow(item.design));
+    if (item.scalesFont) {
+        QFont font = item.font;
+        font.setPointSizeF(item.font.pointSizeF() * factor_);
+        control->setFont(font);
+    }
+}
+
+void TableSpace::fit(QWidget* surface, QSize area) {
+    factor_ = std::min(area.width() / double(tableClientSize.width()),
+                       area.height() / double(tableClientSize.height()));
+    const QSize table(scaled(tableClientSize.width(), factor_),
+                      scaled(tableClientSize.height(), factor_));
+    origin_ = QPoint((area.width() - table.width()) / 2, (area.height() - table.height()) / 2);
+    surface->setGeometry(QRect(origin_, toWindow(QRect(QPoint(0, 0), tableSurfaceSize)).size()));
+    if (auto* view = qobject_cast<ImageView*>(surface))
+        view->setScale(factor_);
+    for (auto it = items_.begin(); it != items_.end(); ++it)
+        apply(const_cast<QWidget*>(it.key()), it.value());
+}
+
+} // namespace cuiling

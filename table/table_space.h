@@ -1,0 +1,57 @@
+#pragma once
+
+#include "table/flight_path.h"
+
+#include <QFont>
+#include <QHash>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+namespace cuiling {
+
+// The table's design space and where it stands in the window. Every control of the table has
+// its place in design pixels (the 511 × 514 client area of the layout); the window shows the
+// whole design at one factor, min(width ÷ 511, height ÷ 514) of the client area, centred. A
+// control moved in design units (a flight, twip by twip) is put where the factor puts it, so a
+// resize in mid-flight lands everything in its place at the new size.
+class TableSpace {
+public:
+    double factor() const { return factor_; }
+    // The surface's top-left corner in the client area.
+    QPoint origin() const { return origin_; }
+
+    // A control on the surface, placed at design rectangle; its font, if given, grows with it.
+    void add(QWidget* control, const QRect& design, const QFont* font = nullptr);
+    void remove(const QWidget* control);
+    void moveTo(QWidget* control, QPoint designTopLeft);
+    void resizeTo(QWidget* control, QSize designSize);
+    QRect designRect(const QWidget* control) const;
+
+    // Twips of the design space, as the flights step.
+    void placeAt(QWidget* control, Twips position);
+    Twips twipsOf(const QWidget* control) const;
+
+    // Fits the design to a client area of the given size and places every control anew.
+    void fit(QWidget* surface, QSize area);
+
+    // A design rectangle on the surface, in the window's pixels, and back.
+    QRect toWindow(const QRect& design) const;
+    QPoint toDesign(QPoint onSurface) const;
+
+private:
+    struct Item {
+        QRect design;
+        QFont font;
+        bool scalesFont = false;
+    };
+    void apply(QWidget* control, Item& item) const;
+
+    QHash<const QWidget*, Item> items_;
+    double factor_ = 1.0;
+    QPoint origin_;
+};
+
+} // namespace cuiling
