@@ -2,7 +2,7 @@
 # The real program as a player meets it on a desktop rather than a bare X server: under a
 # window manager (DESKTOP_WM=openbox), on a small screen, with no display at all, and with no
 # browser to show the guide.
-#   real_desktop.sh windows|small-screen|no-display|help-fallback PROGRAM
+#   real_desktop.sh windows|small-screen|no-display|help-fallback|grow PROGRAM
 set -euo pipefail
 
 case_name=$1
@@ -121,6 +121,66 @@ small-screen)
     xdotool key ctrl+q
     on_screen '^翠岭对局 再见$'
     expect_exit_0 15
+    ;;
+grow)
+    # Maximised, then full screen with F11 and back: the table fills the window at one factor,
+    # centred, and the cards are drawn for that size, as sharp as their pictures allow.
+    require_tools Xvfb xdotool xdpyinfo xwininfo xprop wmctrl convert
+    export DESKTOP_SCREEN=1920x1080
+    start_x
+    start_game "$program"
+    wait_table
+    set_up_match "abc"
+    step "maximised"
+    wmctrl -i -r "$table" -b add,maximized_vert,maximized_horz
+    wait_for 10 eval '[ "$(xwininfo -id "$table" | awk "/Width:/ { print \$2 }")" -eq 1920 ]' ||
+        fail "the table did not take the screen's width when maximised"
+    step "full screen with F11"
+    xdotool windowfocus --sync "$table"
+    xdotool key F11
+    wait_for 10 eval 'xprop -id "$table" _NET_WM_STATE | grep -q FULLSCREEN' ||
+        fail "F11 did not make the table full screen"
+    wait_for 10 eval '[ "$(xwininfo -id "$table" | awk "/Height:/ { print \$2 }")" -eq 1080 ]' ||
+        fail "the full-screen table is not the screen's height"
+    sleep 0.5 # the pictures are made anew once the size has settled
+    # Where the scaled layout puts a design rectangle: "x y w h" in the window's client area.
+    factor=$(python3 -c "print(min(1920 / 511, (1080 - $menu_height) / 514))")
+    scaled() {
+        python3 -c "
+s = $factor
+w, h = round(511 * s), round(514 * s)
+ox, oy = (1920 - w) // 2, (1080 - $menu_height - h) // 2
+x, y, cw, ch = $1, $2, $3, $4
+l, t = round(x * s), round(y * s)
+print(ox + l, oy + t, round((x + cw) * s) - l, round((y + ch) * s) - t)"
+    }
+    read -r dx dy dw dh < <(scaled "${deal_button[@]:1}")
+    click_table $((dx + dw / 2)) $((dy + dh / 2))
+    read -r fx fy fw fh < <(scaled "${follow_button[@]:1}")
+    wait_for 30 eval 'shot probe; compare_gt "$(mean_at "$shots/probe.png" $fx $fy $fw $fh)" 0.5' ||
+        fail "the follow button did not show where the scaled layout puts it"
+    shot full-screen
+    read -r cx cy cw ch < <(scaled ${player_cards[0]})
+    # The card is on its scaled place: white paper, not the felt.
+    compare_gt "$(mean_at "$shots/full-screen.png" $cx $cy $cw $ch)" 0.6 ||
+        fail "no card where the scaled layout puts the player's first card"
+    # As sharp as a picture made for this size: more edge than the design-size picture
+    # enlarged to the same size.
+    read -r ox oy < <(origin "$table")
+    convert "$shots/full-screen.png" -crop "${cw}x${ch}+$((ox + cx))+$((oy + menu_height + cy))" \
+        +repage "$work/card.png"
+    sharp=$(convert "$work/card.png" -colorspace Gray -edge 1 -format '%[fx:mean]' info:)
+    soft=$(convert "$work/card.png" -resize '63x91!' -resize "${cw}x${ch}!" -colorspace Gray \
+        -edge 1 -format '%[fx:mean]' info:)
+    echo "   card ${cw}x${ch}: edge $sharp, the design-size picture enlarged: $soft"
+    compare_gt "$sharp" "$(python3 -c "print($soft * 1.2)")" ||
+        fail "the card is no sharper than its design-size picture enlarged"
+    step "F11 again: back to maximised"
+    xdotool key F11
+    wait_for 10 eval 'xprop -id "$table" _NET_WM_STATE | grep -q MAXIMIZED_VERT' ||
+        fail "the table did not go back to maximised"
+    xprop -id "$table" _NET_WM_STATE | grep -q FULLSCREEN && fail "still full screen"
+    quit_through_farewell
     ;;
 no-display)
     # No X server and no compositor: one line on the error output, status 1, no core.
