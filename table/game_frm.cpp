@@ -176,6 +176,10 @@ bool GameFrm::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (watched == clientArea_ && type == QEvent::Resize) {
         relayout();
+        if (remaximise_ && !isFullScreen()) {
+            remaximise_ = false;
+            QMetaObject::invokeMethod(this, &QWidget::showMaximized, Qt::QueuedConnection);
+        }
         return false;
     }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
@@ -264,10 +268,11 @@ void GameFrm::paintCloth() {
 
 void GameFrm::toggleFullScreen() {
     if (isFullScreen()) {
-        if (maximisedBeforeFullScreen_)
-            showMaximized();
-        else
-            showNormal();
+        // Back to the normal size first, and maximised once the window has that size: a
+        // Wayland compositor refuses a maximised window whose size still comes from the full
+        // screen, and ends the connection.
+        remaximise_ = maximisedBeforeFullScreen_;
+        showNormal();
     } else {
         maximisedBeforeFullScreen_ = isMaximized();
         showFullScreen();

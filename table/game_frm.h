@@ -119,6 +119,7 @@ private:
     QWidget* clientArea_ = nullptr;
     QTimer refineTimer_;
     bool maximisedBeforeFullScreen_ = false;
+    bool remaximise_ = false; // full screen has ended; maximised again once back to normal
     TableControls controls_;
     TableMenu menu_;
     TableEvents events_;

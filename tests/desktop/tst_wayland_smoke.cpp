@@ -7,9 +7,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 
 #include <dlfcn.h>
@@ -71,6 +73,24 @@ void TstWaylandSmoke::windowsShowAndAnswer() {
     QTRY_VERIFY(table->isVisible());
     QVERIFY(QTest::qWaitForWindowExposed(table));
     QTRY_VERIFY(!shownWindow("SetFrm"));
+
+    // The compositor maximises the table and makes it full screen; the table fills it.
+    auto* frm = static_cast<QMainWindow*>(table);
+    QWidget* client = frm->centralWidget();
+    frm->showMaximized();
+    QTRY_VERIFY_WITH_TIMEOUT(client->width() > 800, 5000);
+    const QSize maximised = client->size();
+    QWidget* surface = table->findChild<QWidget*>(QStringLiteral("Picture1"));
+    // The table grows with it, at one factor: taller than at its design size.
+    QTRY_VERIFY(surface->height() > 521);
+    auto* fullScreen = table->findChild<QAction*>(QStringLiteral("Mud_GFull"));
+    fullScreen->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(table->isFullScreen(), 5000);
+    QTRY_VERIFY(client->height() > maximised.height());
+    QCOMPARE(client->width(), table->screen()->geometry().width());
+    fullScreen->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!table->isFullScreen() && table->isMaximized(), 5000);
+    QTRY_COMPARE(client->size(), maximised);
 
     table->close();
     QTRY_VERIFY(shownWindow("EndFrm"));
