@@ -7,7 +7,9 @@ face-down card names nothing but its back before the showdown and its face after
 the program sends is recorded, and none may name the hidden card before the showdown.
 Exits 0 when all holds, 1 with the reason otherwise.
 """
+import os
 import re
+import subprocess
 import sys
 import time
 
@@ -98,6 +100,43 @@ def press(found, name):
     action.doAction(names.index("Press"))
 
 
+# Design rectangles of the layout: x, y, width, height in the table's 511 x 514 design space.
+DESIGN = {("push button", "跟牌"): (128, 464, 40, 17), ("push button", "加注"): (176, 464, 40, 17),
+          ("push button", "放弃"): (224, 464, 40, 17), ("push button", "发牌"): (384, 176, 61, 91)}
+CARD_PLACES = {"你的第 1 张牌": (128, 344, 63, 91), "电脑的第 2 张牌": (208, 16, 65, 91)}
+
+
+def extents(node):
+    e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return e.x, e.y, e.width, e.height
+
+
+def surface():
+    for node in walk(table()):
+        if node.name == "牌桌":
+            return node
+    fail("no table surface named 牌桌")
+
+
+def check_extents(factor):
+    """Every control's extents are its design rectangle times the factor, from the surface."""
+    sx, sy, _, _ = extents(surface())
+    found, places = controls()
+    nodes = [(found.get(key), key[1], rect) for key, rect in DESIGN.items()]
+    nodes += [(places.get(name), name, rect) for name, rect in CARD_PLACES.items()]
+    for node, name, (x, y, w, h) in nodes:
+        if node is None:
+            fail(f"no {name} to measure")
+        ex, ey, ew, eh = extents(node)
+        want = (round(x * factor), round(y * factor),
+                round((x + w) * factor) - round(x * factor),
+                round((y + h) * factor) - round(y * factor))
+        got = (ex - sx, ey - sy, ew, eh)
+        if any(abs(a - b) > 1 for a, b in zip(got, want)):
+            fail(f"{name} at {got} on the table, not {want} at factor {factor}")
+    print(f"  factor {factor}: {len(nodes)} controls where the scaled layout puts them")
+
+
 def hidden_card_says(places):
     node = places["电脑的第 1 张牌"]
     return [node.name, node.description] + [node.queryAction().getName(i)
@@ -153,6 +192,21 @@ def main():
     if not any(e[0].startswith("object:text-changed:insert") and e[3] == "跟牌"
                for e in events):
         fail("the computer's follow was not announced")
+
+    print("-- extents at the design size and at twice its width")
+    check_extents(1.0)
+    window = os.environ.get("TABLE_WINDOW")
+    if window:
+        subprocess.run(["xdotool", "windowsize", window, "1022",
+                        str(1028 + int(os.environ["MENU_HEIGHT"]))], check=True)
+        wait(lambda: abs(extents(surface())[2] - 1026) <= 1, 10, "the table did not grow")
+        pump(0.5)
+        check_extents(2.0)
+        subprocess.run(["xdotool", "windowsize", window, "511",
+                        str(514 + int(os.environ["MENU_HEIGHT"]))], check=True)
+        wait(lambda: abs(extents(surface())[2] - 513) <= 1, 10, "the table did not shrink back")
+        pump(0.5)
+    found, places = controls()
 
     print("-- the raise panel")
     press(found, "加注")

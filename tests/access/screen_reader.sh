@@ -21,5 +21,5 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 start_game "$program"
 wait_table
 set_up_match_by_keys '读屏者'
-"$python" "$here/read_table.py" || fail "the table does not read as it should"
+TABLE_WINDOW=$table MENU_HEIGHT=$menu_height "$python" "$here/read_table.py" || fail "the table does not read as it should"
 quit_through_farewell
