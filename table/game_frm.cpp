@@ -241,6 +241,7 @@ void GameFrm::refinePictures() {
     controls_.surface->refine();
     for (auto* view : controls_.surface->findChildren<ImageView*>(Qt::FindDirectChildrenOnly))
         view->refine();
+    emit picturesRefined();
 }
 
 void GameFrm::paintCloth() {

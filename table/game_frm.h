@@ -93,6 +93,8 @@ signals:
     void closed();
     // The table has played out every effect it was given.
     void scriptFinished();
+    // Every picture has been drawn finely for the table's present size.
+    void picturesRefined();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -50,14 +50,16 @@ void ImageView::setScale(double factor) {
     if (factor == scale_)
         return;
     scale_ = factor;
-    rescale(Quality::Quick);
+    // Until the size settles, the picture made for the last size stands in, stretched as it
+    // is drawn: a drag of the window's border makes no new pictures.
+    refined_ = shown_.isNull() || shown_.size() == deviceSize();
     update();
 }
 
 void ImageView::refine() {
     if (refined_)
         return;
-    rescale(Quality::Fine);
+    rescale();
     update();
 }
 
@@ -67,7 +69,7 @@ QSize ImageView::deviceSize() const {
     return QSize(qRound(shownSize.width() * ratio), qRound(shownSize.height() * ratio));
 }
 
-void ImageView::rescale(Quality quality) {
+void ImageView::rescale() {
     refined_ = true;
     if (picture_.isNull()) {
         shown_ = QPixmap();
@@ -81,19 +83,13 @@ void ImageView::rescale(Quality quality) {
             shown_.setDevicePixelRatio(ratio);
         return;
     }
-    if (!shown_.isNull() && shown_.size() == target && quality == Quality::Quick)
-        return;
     // From the finest drawing of the picture when it is shown larger than its own.
     QPixmap source = picture_;
     if (store_ && target.width() > picture_.width())
         source = store_->finer(picture_);
-    if (quality == Quality::Quick)
-        refined_ = false;
     shown_ = source.size() == target
                  ? source
-                 : source.scaled(target, Qt::IgnoreAspectRatio,
-                                 quality == Quality::Fine ? Qt::SmoothTransformation
-                                                          : Qt::FastTransformation);
+                 : source.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     shown_.setDevicePixelRatio(ratio);
 }
 
@@ -104,8 +100,11 @@ void ImageView::paintEvent(QPaintEvent*) {
     if (shown_.isNull() && borderStyle_ == 0 && !focusMark)
         return;
     QPainter painter(this);
-    if (!shown_.isNull())
+    if (!shown_.isNull() && refined_)
         painter.drawPixmap(0, 0, shown_);
+    else if (!shown_.isNull())
+        painter.drawPixmap(QRectF(QPointF(0, 0), QSizeF(deviceSize()) / devicePixelRatioF()),
+                           shown_, QRectF(shown_.rect()));
     if (borderStyle_ == 1) {
         painter.setPen(Qt::black);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -117,8 +116,12 @@ void ImageView::paintEvent(QPaintEvent*) {
 }
 
 void ImageView::resizeEvent(QResizeEvent*) {
-    if (stretch_ && !picture_.isNull() && shown_.size() != deviceSize())
-        rescale(scale_ == 1.0 ? Quality::Fine : Quality::Quick);
+    if (stretch_ && !picture_.isNull() && shown_.size() != deviceSize()) {
+        if (scale_ == 1.0)
+            rescale();
+        else
+            refined_ = false; // stands in until refine()
+    }
 }
 
 void ImageView::mousePressEvent(QMouseEvent* event) {

@@ -29,8 +29,8 @@ public:
     // drawings of its pictures when the view is drawn larger than a picture's own.
     void setSpace(TableSpace* space) { space_ = space; }
     void setPictureStore(PictureStore* store) { store_ = store; }
-    // Drawn at factor × the design size, in the screen's device pixels. A change of factor is
-    // drawn at once from a quick scaling; refine() draws it finely.
+    // Drawn at factor × the design size, in the screen's device pixels. After a change of
+    // factor the last picture stands in, stretched, until refine() makes it for the new size.
     void setScale(double factor);
     double scale() const { return scale_; }
     void refine();
@@ -63,8 +63,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    enum class Quality { Quick, Fine };
-    void rescale(Quality quality = Quality::Fine);
+    // Makes the picture for the size it is shown at.
+    void rescale();
     QSize deviceSize() const;
 
     bool stretch_;

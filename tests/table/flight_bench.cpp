@@ -1,11 +1,15 @@
 // Prints how long the table's flights take and how evenly their frames come:
-//   QT_QPA_PLATFORM=offscreen ./table_flight_bench [rounds]
-// or under an X server (DISPLAY=:77 ./table_flight_bench) to include real painting.
+//   QT_QPA_PLATFORM=offscreen ./table_flight_bench [rounds] [full]
+// or under an X server (DISPLAY=:77 ./table_flight_bench) to include real painting. With "full"
+// the flights are measured with the window on the whole screen, after a drag of its border from
+// the design size to the whole screen and back (60 sizes a second for 2 s, each handled and
+// painted at once), and how soon the pictures are drawn finely once the drag stops.
 #include "table/game_frm.h"
 #include "table/image_view.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -93,13 +97,48 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    const bool full = argc > 2 && QByteArray(argv[2]) == "full";
     GameFrm window;
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         std::printf("window not exposed; figures are without painting\n");
     const auto view = [&](const char* name) { return window.findChild<ImageView*>(name); };
+    window.showCardFace(Side::Player, 1, 5);
+    window.showCardBack(Side::Computer, 0);
 
-    std::printf("platform %s, %d rounds\n", qPrintable(QGuiApplication::platformName()), rounds);
+    if (full) {
+        const QSize design = window.size();
+        const QSize screen = window.screen()->geometry().size();
+        std::vector<double> handled;
+        QElapsedTimer clock;
+        for (int i = 0; i < 120; ++i) {
+            // Out to the whole screen in the first second, back in the next.
+            const double t = i < 60 ? i / 59.0 : (119 - i) / 59.0;
+            const QSize size(design.width() + int((screen.width() - design.width()) * t),
+                             design.height() + int((screen.height() - design.height()) * t));
+            clock.start();
+            window.resize(size);
+            QCoreApplication::sendPostedEvents(); // the resize reaches the table
+            window.repaint();
+            handled.push_back(clock.nsecsElapsed() / 1e6);
+            QTest::qWait(std::max(1, 16 - int(handled.back())));
+        }
+        std::printf("border drag: %zu sizes, handled and painted p50 %.1f ms  p99 %.1f ms  "
+                    "max %.1f ms\n",
+                    handled.size(), percentile(handled, 0.5), percentile(handled, 0.99),
+                    *std::max_element(handled.begin(), handled.end()));
+        QSignalSpy refined(&window, &GameFrm::picturesRefined);
+        clock.start();
+        window.setGeometry(window.screen()->geometry()); // as full screen, with or without a
+                                                         // window manager
+        refined.wait(3000);
+        std::printf("full screen %dx%d: the pictures drawn finely %.0f ms after the last size\n",
+                    window.width(), window.height(), clock.nsecsElapsed() / 1e6);
+    }
+
+    std::printf("platform %s, %d rounds, window %dx%d\n",
+                qPrintable(QGuiApplication::platformName()), rounds, window.width(),
+                window.height());
     measure(window, "card Image4->Image2(0)", view("Image4"), view("Image2(0)"), rounds);
     measure(window, "card Image4->Image3(2)", view("Image4"), view("Image3(2)"), rounds);
     measure(window, "chip Image11(0)->pot", view("Image11(0)"), view("Image6(0)"), rounds);

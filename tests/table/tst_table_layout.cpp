@@ -194,8 +194,11 @@ private slots:
         for (const QWidget* control : controls)
             design.insert(control->objectName(), control->geometry());
 
+        QSignalSpy refined(window_, &GameFrm::picturesRefined);
         window_->resize(client.width(), client.height() + window_->menuBar()->height());
         QTRY_COMPARE(window_->centralWidget()->size(), client);
+        if (client != QSize(511, 514))
+            QVERIFY(refined.wait(2000)); // the pictures are made for the size once it settles
         const double s = std::min(client.width() / 511.0, client.height() / 514.0);
         const QSize table(qRound(511 * s), qRound(514 * s));
         QCOMPARE(surface()->pos(), QPoint((client.width() - table.width()) / 2,
