@@ -39,7 +39,8 @@ AboutFrm::AboutFrm(QWidget* parent) : QWidget(parent, framelessWindowFlags) {
     for (QLabel* label : findChildren<QLabel*>())
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    timer_ = startTimer1(this, timings::aboutTickMs);
+    // Started when the window shows, stopped when it hides.
+    timer_ = makeTimer1(this, timings::aboutTickMs);
     connect(timer_, &QTimer::timeout, this, &AboutFrm::tick);
 }
 
@@ -51,6 +52,16 @@ void AboutFrm::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
     hide();
     emit releaseTable();
+}
+
+void AboutFrm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    timer_->start();
+}
+
+void AboutFrm::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    timer_->stop();
 }
 
 void AboutFrm::closeEvent(QCloseEvent* event) {

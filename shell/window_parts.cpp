@@ -141,10 +141,15 @@ QLabel* addPicture(QWidget* parent, const QString& name, const QString& resource
     return picture;
 }
 
-QTimer* startTimer1(QWidget* window, int intervalMs) {
+QTimer* makeTimer1(QWidget* window, int intervalMs) {
     auto* timer = new QTimer(window);
     timer->setObjectName(QStringLiteral("Timer1"));
     timer->setInterval(intervalMs);
+    return timer;
+}
+
+QTimer* startTimer1(QWidget* window, int intervalMs) {
+    QTimer* timer = makeTimer1(window, intervalMs);
     timer->start();
     return timer;
 }

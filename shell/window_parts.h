@@ -43,6 +43,9 @@ QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, cons
 QLabel* addPicture(QWidget* parent, const QString& name, const QString& resource,
                    const QPoint& topLeft);
 
+// The window's Timer1 at the given interval, not yet running.
+QTimer* makeTimer1(QWidget* window, int intervalMs);
+
 // The window's Timer1, running from its creation at the given interval.
 QTimer* startTimer1(QWidget* window, int intervalMs);
 

@@ -104,36 +104,44 @@ void TestWindows::farewellClosedEarlyEndsAtOnce() {
 
 void TestWindows::aboutReleasesTable_data() {
     QTest::addColumn<QString>("how");
-    QTest::newRow("timer tick") << "tick";
-    QTest::newRow("double-click") << "double-click";
-    QTest::newRow("closed by the platform") << "close";
+    QTest::addColumn<bool>("hides");
+    QTest::newRow("timer tick") << "tick" << false;
+    QTest::newRow("double-click") << "double-click" << true;
+    QTest::newRow("closed by the platform") << "close" << true;
 }
 
 void TestWindows::aboutReleasesTable() {
     QFETCH(QString, how);
+    QFETCH(bool, hides);
     QWidget table;
     table.setEnabled(false);
     AboutFrm about;
     connect(&about, &AboutFrm::releaseTable, &table, [&table] { table.setEnabled(true); });
+    auto* timer = about.findChild<QTimer*>(QStringLiteral("Timer1"));
+    QVERIFY(timer);
+    QVERIFY(!timer->isActive()); // nothing runs before the window first shows
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
     QVERIFY(!table.isEnabled());
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 1000);
 
     if (how == QStringLiteral("tick")) {
         about.tick();
-        QVERIFY(about.isVisible()); // the tick leaves the window on screen
     } else if (how == QStringLiteral("double-click")) {
         // On a label, as a player would: the labels pass the click to the window.
         QTest::mouseDClick(about.findChild<QLabel*>(QStringLiteral("Label1")), Qt::LeftButton);
-        QVERIFY(!about.isVisible());
     } else {
         about.close();
-        QVERIFY(!about.isVisible());
     }
+    QCOMPARE(about.isVisible(), !hides);
     QVERIFY(table.isEnabled());
-    // Only hidden: the window and its timer stay.
-    auto* timer = about.findChild<QTimer*>(QStringLiteral("Timer1"));
-    QVERIFY(timer && timer->isActive());
+    // The timer runs while the window shows and not a moment longer: hidden, it wakes nothing.
+    QCOMPARE(timer->isActive(), !hides);
+    if (hides) {
+        about.show();
+        QVERIFY(timer->isActive());
+    }
 }
 
 void TestWindows::realMessageBoxHasBareOkOnly_data() {
