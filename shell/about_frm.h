@@ -16,12 +16,17 @@ public:
     // One tick of Timer1.
     void tick();
 
+    // Hides the window and gives the table back its input and the keyboard: a double-click,
+    // Esc, Enter or a screen reader's press.
+    void dismiss();
+
 signals:
     // The table window may take input again.
     void releaseTable();
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A whole deal played with the keyboard alone, from the settings to the deal's end: no pointer
-# event at all. A raise is cancelled with Escape, another is built from two chips and confirmed.
+# event at all. About is opened from its menu and closed with Escape; a raise is cancelled with
+# Escape, another is built from two chips and confirmed.
 #   keyboard_play.sh PROGRAM
 set -euo pipefail
 
@@ -25,6 +26,16 @@ keys() {
     xdotool windowfocus --sync "$table"
     xdotool key --delay 80 "$@"
 }
+
+step "About from the Help menu; Escape hides it and the table has the keyboard again"
+keys alt+h
+sleep 0.5
+xdotool key Down Return
+about=$(wait_window '^翠岭对局 关于作者$' 10)
+wait_for 5 focused_in "$about" || fail "the About window came up without the keyboard"
+xdotool key Escape
+wait_for 5 eval '! visible "^翠岭对局 关于作者$"' || fail "Escape did not hide the About window"
+wait_for 5 focused_in "$table" || fail "no keyboard focus on the table after About"
 
 step "D deals; the computer follows and the player's turn comes"
 keys d

@@ -151,7 +151,7 @@ void TestAppFlow::aboutDisablesTableUntilTick() {
 }
 
 // On its own timer: the table takes input again within a second while the About window stays;
-// a double-click hides the window and hands the table its input at once, and from then on
+// Esc hides the window and hands the table its input and the keyboard at once, and from then on
 // nothing ticks.
 void TestAppFlow::aboutTimerRestsOnceHidden() {
     GameFrm* table = openTable();
@@ -159,6 +159,7 @@ void TestAppFlow::aboutTimerRestsOnceHidden() {
     trigger("Mud_about");
     AboutFrm* about = visibleWindow<AboutFrm>();
     QVERIFY(about);
+    QTRY_COMPARE(QApplication::activeWindow(), about);
     auto* timer = about->findChild<QTimer*>(QStringLiteral("Timer1"));
     QSignalSpy ticks(timer, &QTimer::timeout);
     QVERIFY(!table->isEnabled());
@@ -172,9 +173,10 @@ void TestAppFlow::aboutTimerRestsOnceHidden() {
 
     trigger("Mud_about");
     QVERIFY(!table->isEnabled());
-    QTest::mouseDClick(about, Qt::LeftButton);
+    QTest::keyClick(about, Qt::Key_Escape);
     QVERIFY(!about->isVisible());
     QVERIFY(table->isEnabled());
+    QTRY_COMPARE(QApplication::activeWindow(), table);
     QVERIFY(!timer->isActive());
     const qsizetype before = ticks.count();
     QTest::qWait(2 * timer->interval());

@@ -7,6 +7,7 @@
 #include "table/timings.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -107,6 +108,10 @@ void TestWindows::aboutReleasesTable_data() {
     QTest::addColumn<bool>("hides");
     QTest::newRow("timer tick") << "tick" << false;
     QTest::newRow("double-click") << "double-click" << true;
+    QTest::newRow("Esc") << "Esc" << true;
+    QTest::newRow("Enter") << "Enter" << true;
+    QTest::newRow("keypad Enter") << "keypad Enter" << true;
+    QTest::newRow("screen reader's press") << "press" << true;
     QTest::newRow("closed by the platform") << "close" << true;
 }
 
@@ -121,7 +126,7 @@ void TestWindows::aboutReleasesTable() {
     QVERIFY(timer);
     QVERIFY(!timer->isActive()); // nothing runs before the window first shows
     about.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    QVERIFY(QTest::qWaitForWindowActive(&about));
     QVERIFY(!table.isEnabled());
     QVERIFY(timer->isActive());
     QCOMPARE(timer->interval(), 1000);
@@ -131,6 +136,22 @@ void TestWindows::aboutReleasesTable() {
     } else if (how == QStringLiteral("double-click")) {
         // On a label, as a player would: the labels pass the click to the window.
         QTest::mouseDClick(about.findChild<QLabel*>(QStringLiteral("Label1")), Qt::LeftButton);
+    } else if (how == QStringLiteral("Esc")) {
+        QTest::keyClick(&about, Qt::Key_Escape);
+    } else if (how == QStringLiteral("Enter")) {
+        QTest::keyClick(&about, Qt::Key_Return);
+    } else if (how == QStringLiteral("keypad Enter")) {
+        QTest::keyClick(&about, Qt::Key_Enter, Qt::KeypadModifier);
+    } else if (how == QStringLiteral("press")) {
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&about);
+        QCOMPARE(window->role(), QAccessible::Dialog);
+        QCOMPARE(window->text(QAccessible::Name), QStringLiteral("翠岭对局 关于作者"));
+        QAccessibleActionInterface* actions = window->actionInterface();
+        QVERIFY(actions);
+        QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        // Carried out from the event loop, as a click would be.
+        QTRY_VERIFY(!about.isVisible());
     } else {
         about.close();
     }
