@@ -94,6 +94,8 @@ SetFrm::SetFrm(Match& match, TablePort& table, MessageFunction message, QWidget*
     presentAsDialog(this);
     setWindowTitle(QStringLiteral("游戏设置"));
     setFixedSize(349, 267);
+    // While it shows, the table is hidden: it is all the game has on the screen.
+    keepUnminimised(this);
     paintLightBlue(this);
     buildLayout();
 

@@ -199,6 +199,16 @@ void TestWindows::realMessageBoxHasBareOkOnly() {
     QCOMPARE(box->standardButton(ok), QMessageBox::Ok);
     QVERIFY(ok->icon().isNull());
     QCOMPARE(dismissed, 0);
+    // Wide enough for its whole title beside a title bar's buttons, in the interface face made
+    // bold, however short its text.
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    QVERIFY2(box->width() >= QFontMetrics(bold).horizontalAdvance(title) + 100,
+             qPrintable(QString::number(box->width())));
+    // Minimised by the window manager, it comes straight back.
+    box->setWindowState(Qt::WindowMinimized);
+    QTRY_VERIFY(!box->isMinimized());
+    QVERIFY(box->isVisible());
 
     QPointer<QMessageBox> gone(box);
     QTest::keyClick(box, Qt::Key_Escape); // Esc answers a box that has OK only
