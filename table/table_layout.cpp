@@ -241,6 +241,7 @@ TableControls buildTable(QWidget* clientArea, PictureStore& pictures) {
     controls.potLabel = label("Label10");
     controls.action = label("Label11");
     controls.name = label("Label13");
+    controls.name->setElideMode(Qt::ElideRight); // a long name ends in "…", whole in its tooltip
     controls.stake = label("Label16");
     controls.confirm = button("Command1");
     controls.cancel = button("Command2");
