@@ -354,13 +354,13 @@ void TestSetFrm::keysOfADialog() {
     if (outcome == QStringLiteral("accepted")) {
         QCOMPARE(closed.count(), 1);
         QVERIFY(table_.dealEnabled);
-        QCOMPARE(QString::fromStdString(table_.label(TableLabel::Label13)),
+        QCOMPARE(QString::fromStdString(table_.label(TableLabel::PlayerName)),
                  QStringLiteral("Zhang"));
     } else if (outcome == QStringLiteral("cancelled")) {
         QCOMPARE(closed.count(), 1);
         QVERIFY(!form_ || !form_->isVisible());
         QVERIFY(!table_.dealEnabled);
-        QVERIFY(table_.label(TableLabel::Label13).empty());
+        QVERIFY(table_.label(TableLabel::PlayerName).empty());
         QCOMPARE(match_->state().playerTurn, 1); // Cancel touches nothing of the match
     } else {
         QCOMPARE(closed.count(), 0);

@@ -359,7 +359,7 @@ private slots:
         auto* label = surface()->findChild<TextLabel*>("Label13");
         const QRect around = label->geometry().adjusted(-20, 0, 20, 0);
         const QImage empty = surface()->grab(around).toImage();
-        window_->setLabel(TableLabel::Label13, name.toStdString());
+        window_->setLabel(TableLabel::PlayerName, name.toStdString());
 
         QCOMPARE(label->text(), name);
         const QString shown = label->shownText();
