@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -93,11 +94,15 @@ SetFrm::SetFrm(Match& match, TablePort& table, MessageFunction message, QWidget*
     presentAsDialog(this);
     setWindowTitle(QStringLiteral("游戏设置"));
     setFixedSize(349, 267);
+    // While it shows, the table is hidden: it is all the game has on the screen.
+    keepUnminimised(this);
     paintLightBlue(this);
     buildLayout();
 
     connect(ok_, &QPushButton::clicked, this, &SetFrm::confirm);
     connect(cancel_, &QPushButton::clicked, this, &QWidget::close);
+    // Enter in the name field is OK, as in every dialog.
+    connect(name_, &QLineEdit::returnPressed, ok_, &QPushButton::click);
     connect(stakeLevel_, &QComboBox::activated, this, &SetFrm::stakeLevelPicked);
     for (int i = 0; i < int(difficulty_.size()); ++i)
         connect(difficulty_[i], &QRadioButton::clicked, this,
@@ -222,6 +227,25 @@ void SetFrm::confirm() {
     match_.settingsConfirmed(accepted);
     if (accepted)
         close();
+}
+
+void SetFrm::keyPressEvent(QKeyEvent* event) {
+    // The keys of every dialog. Only what no control takes comes up to the window, so an open
+    // list keeps Esc for itself.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QPushButton* button = nullptr;
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        button = cancel_;
+    else if (enter && focusWidget() == ok_) // Enter presses the focused button
+        button = ok_;
+    else if (enter && focusWidget() == cancel_)
+        button = cancel_;
+    if (!button) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    button->click();
 }
 
 void SetFrm::closeEvent(QCloseEvent* event) {

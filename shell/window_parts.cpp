@@ -65,6 +65,31 @@ private:
     int checks_ = 0;
 };
 
+// Restores its window whenever the window manager has minimised it.
+class Unminimiser : public QObject {
+public:
+    explicit Unminimiser(QWidget* window) : QObject(window), window_(window) {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::WindowStateChange &&
+            window_->isMinimized())
+            // From the event loop, once the minimised state has been taken in.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (window_->isMinimized() && window_->isVisible())
+                        window_->showNormal();
+                },
+                Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
+
 } // namespace
 
 void showCentred(QWidget* window) {
@@ -90,6 +115,10 @@ void keepAbove(QWidget* window, QWidget* table) {
     window->winId();
     table->winId();
     window->windowHandle()->setTransientParent(table->windowHandle());
+}
+
+void keepUnminimised(QWidget* window) {
+    new Unminimiser(window);
 }
 
 void takeFocus(QWidget* window) {
@@ -128,10 +157,15 @@ QLabel* addPicture(QWidget* parent, const QString& name, const QString& resource
     return picture;
 }
 
-QTimer* startTimer1(QWidget* window, int intervalMs) {
+QTimer* makeTimer1(QWidget* window, int intervalMs) {
     auto* timer = new QTimer(window);
     timer->setObjectName(QStringLiteral("Timer1"));
     timer->setInterval(intervalMs);
+    return timer;
+}
+
+QTimer* startTimer1(QWidget* window, int intervalMs) {
+    QTimer* timer = makeTimer1(window, intervalMs);
     timer->start();
     return timer;
 }

@@ -29,6 +29,12 @@ void showCentred(QWidget* window);
 // A small window stays above the table: the window manager stacks a transient over its parent.
 void keepAbove(QWidget* window, QWidget* table);
 
+// A window that must not leave the screen on its own (a message box, the settings while the
+// table is hidden): minimised by the window manager, it comes straight back. A window manager
+// minimises a dialog together with the windows it stands over, which would leave the player
+// with nothing on the screen and no taskbar entry to bring the game back.
+void keepUnminimised(QWidget* window);
+
 // Raises the window and asks for the keyboard focus, which no window manager (or none at all)
 // hands back by itself once a message box over the window has gone.
 void takeFocus(QWidget* window);
@@ -41,6 +47,9 @@ QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, cons
 // missing picture shows nothing.
 QLabel* addPicture(QWidget* parent, const QString& name, const QString& resource,
                    const QPoint& topLeft);
+
+// The window's Timer1 at the given interval, not yet running.
+QTimer* makeTimer1(QWidget* window, int intervalMs);
 
 // The window's Timer1, running from its creation at the given interval.
 QTimer* startTimer1(QWidget* window, int intervalMs);

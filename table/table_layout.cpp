@@ -232,6 +232,8 @@ TableControls buildTable(QWidget* clientArea, PictureStore& pictures, TableSpace
     controls.potLabel = label("Label10");
     controls.computerAction = label("Label11");
     controls.playerName = label("Label13");
+    // A long name ends in "…", whole in its tooltip.
+    controls.playerName->setElideMode(Qt::ElideRight);
     controls.stake = label("Label16");
     controls.capHeading = label("Label3");
     controls.scoreHeading = label("Label6");

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # A whole deal played with the keyboard alone, from the settings to the deal's end: no pointer
-# event at all. A raise is cancelled with Escape, another is built from two chips and confirmed.
+# event at all. The settings are cancelled with Escape and confirmed with Enter in the name field,
+# About is opened from its menu and closed with Escape; a raise is cancelled with Escape, another
+# is built from two chips and confirmed.
 #   keyboard_play.sh PROGRAM
 set -euo pipefail
 
@@ -14,8 +16,25 @@ start_pulse
 start_game "$program"
 wait_table
 
-step "settings from the keyboard"
-set_up_match_by_keys '韩梅梅'
+step "settings: Escape is Cancel"
+xdotool windowfocus --sync "$table"
+xdotool key ctrl+n
+settings=$(wait_window '^游戏设置$' 10)
+wait_for 5 focused_in "$settings" || fail "the settings came up without the keyboard"
+xdotool key Escape
+wait_for 10 visible '^翠岭对局$' || fail "Escape did not cancel the settings"
+visible '^游戏设置$' && fail "the settings stayed open after Escape"
+wait_for 5 focused_in "$table" || fail "no keyboard focus on the table after Escape"
+
+step "settings from the keyboard: Tab to the name, the level, the difficulty; Enter in the name"
+xdotool key ctrl+n
+settings=$(wait_window '^游戏设置$' 10)
+wait_for 5 focused_in "$settings" || fail "the settings came up without the keyboard"
+xdotool key --delay 80 Tab Tab
+type_text '韩梅梅'
+xdotool key --delay 80 Tab Down Tab Tab space shift+Tab shift+Tab shift+Tab Return
+wait_for 10 visible '^翠岭对局$' || fail "Enter in the name field did not confirm the settings"
+sleep 0.3
 shot table-set
 
 shown() { button_shown "$@"; }
@@ -25,6 +44,16 @@ keys() {
     xdotool windowfocus --sync "$table"
     xdotool key --delay 80 "$@"
 }
+
+step "About from the Help menu; Escape hides it and the table has the keyboard again"
+keys alt+h
+sleep 0.5
+xdotool key Down Return
+about=$(wait_window '^翠岭对局 关于作者$' 10)
+wait_for 5 focused_in "$about" || fail "the About window came up without the keyboard"
+xdotool key Escape
+wait_for 5 eval '! visible "^翠岭对局 关于作者$"' || fail "Escape did not hide the About window"
+wait_for 5 focused_in "$table" || fail "no keyboard focus on the table after About"
 
 step "D deals; the computer follows and the player's turn comes"
 keys d

@@ -4,7 +4,8 @@
 Prints the table in the player's turn (role and name of each control that shows), checks the
 roles and names, opens the raise panel and cancels it, and opens the cards: the computer's
 face-down card names nothing but its back before the showdown and its face after. Every event
-the program sends is recorded, and none may name the hidden card before the showdown.
+the program sends is recorded, and none may name the hidden card before the showdown. Last, the
+About window is opened from its menu item and pressed away.
 Exits 0 when all holds, 1 with the reason otherwise.
 """
 import os
@@ -64,13 +65,21 @@ def showing(node):
     return node.getState().contains(pyatspi.STATE_SHOWING)
 
 
-def table():
+def top_window(title):
     for app in pyatspi.Registry.getDesktop(0):
         if app is not None and app.name == "cuiling":
             for window in app:
-                if window is not None and window.name == "翠岭对局":
+                if window is not None and window.name == title:
                     return window
     return None
+
+
+def table():
+    return top_window("翠岭对局")
+
+
+def about():
+    return top_window("翠岭对局 关于作者")
 
 
 def controls():
@@ -93,6 +102,10 @@ def press(found, name):
     node = found.get(("push button", name))
     if node is None:
         fail(f"no push button {name} shows")
+    press_node(node, name)
+
+
+def press_node(node, name):
     action = node.queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
     if "Press" not in names:
@@ -244,6 +257,20 @@ def main():
                for e in events):
         fail("the deal's result was not announced")
     print(f"  电脑的第 1 张牌: {face}; 本局结果: {text_of(controls()[0][('label', '本局结果')])}")
+
+    print("-- About: opened from its menu item, pressed away")
+    item = next((n for n in walk(table()) if n.getRoleName() == "menu item"
+                 and n.name.strip() == "关于作者"), None)
+    if item is None:
+        fail("no menu item 关于作者")
+    press_node(item, "关于作者")
+    wait(lambda: about() is not None and showing(about()), 10, "About did not show")
+    if about().getRoleName() != "dialog":
+        fail(f"the About window reads as a {about().getRoleName()}")
+    press_node(about(), "the About window")
+    wait(lambda: not showing(about()), 5, "the press did not hide the About window")
+    wait(lambda: table().getState().contains(pyatspi.STATE_SENSITIVE), 5,
+         "the table did not take input again")
     print("PASS")
 
 

@@ -13,11 +13,47 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../lib/desktop.sh"
 work=$desktop_work
 
+mapped() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+
+# A message box is a dialog to the window manager, stands over the window it belongs to and asks
+# for no minimise or maximise button (openbox draws a minimise button on every dialog all the
+# same, so minimising must take nothing of the game off the screen).
+check_message_box() {
+    local box=$1 parent=$2 props hints flags functions decorations
+    props=$(xprop -id "$box" _NET_WM_WINDOW_TYPE WM_TRANSIENT_FOR _MOTIF_WM_HINTS \
+        _NET_WM_ALLOWED_ACTIONS)
+    sed 's/^/   /' <<<"$props"
+    [[ $props == *"_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG"* ]] ||
+        fail "the message box is not a dialog to the window manager"
+    [[ $props == *"WM_TRANSIENT_FOR(WINDOW): window id # $(printf '0x%x' "$parent")"* ]] ||
+        fail "the message box is not transient for the window it belongs to"
+    hints=$(awk -F' = ' '/^_MOTIF_WM_HINTS/ { gsub(",", ""); print $2 }' <<<"$props")
+    read -r flags functions decorations _ <<<"$hints"
+    # Functions and decorations are both given, neither as "all but", and neither has the
+    # minimise (functions 0x8, decorations 0x20) or the maximise (0x10, 0x40).
+    ((flags & 1 && flags & 2)) || fail "the box leaves its functions to the window manager ($hints)"
+    ((functions & (0x1 | 0x8 | 0x10))) && fail "the box asks to be minimised or maximised ($hints)"
+    ((decorations & (0x1 | 0x20 | 0x40))) && fail "the box asks for the minimise or maximise button ($hints)"
+    if wmctrl -m >/dev/null 2>&1; then
+        [[ $props == *_NET_WM_ACTION_MAXIMIZE* ]] && fail "the window manager lets the box be maximised"
+    fi
+    return 0
+}
+
+# The window manager minimises the window; a second later it and the settings are on the
+# screen again.
+minimise_comes_back() {
+    xdotool windowminimize "$1"
+    sleep 1
+    mapped "$1" && mapped "$settings" || fail "minimising $2 left the game off the screen"
+}
+
 # Dismisses the message box titled $1 with Return and checks the settings have the focus again.
 dismiss_to_settings() {
     local box
     box=$(wait_window "$1" 10)
     sleep 0.3
+    check_message_box "$box" "$settings"
     xdotool windowfocus --sync "$box" 2>/dev/null || true
     xdotool key Return
     wait_for 5 eval "! visible '$1'" || fail "the message '$1' did not go"
@@ -63,7 +99,15 @@ windows)
     xdotool key ctrl+n
     settings=$(wait_window '^游戏设置$' 10)
     wait_for 5 focused_in "$settings" || fail "the settings window came up without the focus"
-    xdotool key alt+y # OK with no name
+    if wmctrl -m >/dev/null 2>&1; then
+        step "minimising the settings or a message box over them takes nothing off the screen"
+        minimise_comes_back "$settings" "the settings"
+        xdotool windowfocus --sync "$settings"
+        xdotool key alt+y # OK with no name
+        minimise_comes_back "$(wait_window '^翠岭对局$' 10)" "the name message"
+    else
+        xdotool key alt+y # OK with no name
+    fi
     dismiss_to_settings '^翠岭对局$'
     xdotool type --delay 60 "abc"
     xdotool key alt+y # a name now, so the difficulty is what is missing

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -65,6 +66,7 @@ private slots:
     void settingsLeftUnacceptedChangeNothing();
     void newMatchDropsTheDealUnderWay();
     void aboutDisablesTableUntilTick();
+    void aboutTimerRestsOnceHidden();
     void exitShowsFarewellWithAboutStillThere();
     void farewellCloseEndsProgram();
     void endingAtOnceSkipsFarewell();
@@ -307,6 +309,39 @@ void TestAppFlow::aboutDisablesTableUntilTick() {
     QVERIFY(!table->isEnabled());
     about->tick();
     QVERIFY(table->isEnabled());
+}
+
+// On its own timer: the table takes input again within a second while the About window stays;
+// Esc hides the window and hands the table its input and the keyboard at once, and from then on
+// nothing ticks.
+void TestAppFlow::aboutTimerRestsOnceHidden() {
+    GameFrm* table = openTable();
+    QVERIFY(table);
+    trigger("Mud_about");
+    AboutFrm* about = visibleWindow<AboutFrm>();
+    QVERIFY(about);
+    QTRY_COMPARE(QApplication::activeWindow(), about);
+    auto* timer = about->findChild<QTimer*>(QStringLiteral("Timer1"));
+    QSignalSpy ticks(timer, &QTimer::timeout);
+    QVERIFY(!table->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(table->isEnabled(), 5000);
+    QVERIFY(about->isVisible());
+    // About again while the window still shows: the next tick gives the table back again.
+    trigger("Mud_about");
+    QVERIFY(!table->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(table->isEnabled(), 5000);
+    QVERIFY(ticks.count() >= 2);
+
+    trigger("Mud_about");
+    QVERIFY(!table->isEnabled());
+    QTest::keyClick(about, Qt::Key_Escape);
+    QVERIFY(!about->isVisible());
+    QVERIFY(table->isEnabled());
+    QTRY_COMPARE(QApplication::activeWindow(), table);
+    QVERIFY(!timer->isActive());
+    const qsizetype before = ticks.count();
+    QTest::qWait(2 * timer->interval());
+    QCOMPARE(ticks.count(), before);
 }
 
 void TestAppFlow::exitShowsFarewellWithAboutStillThere() {

@@ -4,6 +4,7 @@
 #include "shell/messages.h"
 #include "shell/set_frm.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -41,6 +42,9 @@ private slots:
     void confirm();
     void checksStopAtFirstFault();
     void cancelChangesNothing();
+    void keysOfADialog_data();
+    void keysOfADialog();
+    void levelListReadsInTheBoxFont();
     void screenReadersSeeADialogWithNamedFields();
 
 private:
@@ -295,6 +299,91 @@ void TestSetFrm::cancelChangesNothing() {
     QVERIFY(table_.label(TableLabel::PlayerName).empty());
     QCOMPARE(match_->state().playerTurn, 1);
     QCOMPARE(match_->state().actionCount, 4);
+}
+
+void TestSetFrm::keysOfADialog_data() {
+    QTest::addColumn<bool>("filledIn"); // a name, a difficulty and a level
+    QTest::addColumn<QString>("focus"); // "Combo1 list": the list open
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("outcome"); // accepted, cancelled, name asked, still open
+
+    const int esc = Qt::Key_Escape;
+    const int enter = Qt::Key_Return;
+    QTest::newRow("Esc on OK") << true << "Command1" << esc << "cancelled";
+    QTest::newRow("Esc in the name field") << true << "Text1" << esc << "cancelled";
+    QTest::newRow("Esc in the list's field") << true << "Combo1" << esc << "cancelled";
+    QTest::newRow("Esc on an option") << true << "Option1(1)" << esc << "cancelled";
+    QTest::newRow("Esc closes the open list only") << true << "Combo1 list" << esc << "still open";
+    QTest::newRow("Enter in the name field") << true << "Text1" << enter << "accepted";
+    QTest::newRow("keypad Enter in the name field")
+        << true << "Text1" << int(Qt::Key_Enter) << "accepted";
+    QTest::newRow("Enter in an empty name field") << false << "Text1" << enter << "name asked";
+    QTest::newRow("Enter on OK") << true << "Command1" << enter << "accepted";
+    QTest::newRow("Enter on Cancel") << true << "Command2" << enter << "cancelled";
+}
+
+// Esc cancels and Enter in the name field confirms, as in every dialog of the desktop; Enter on
+// a focused button presses that button.
+void TestSetFrm::keysOfADialog() {
+    QFETCH(bool, filledIn);
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(QString, outcome);
+
+    QSignalSpy closed(form_, &SetFrm::closed);
+    auto* levels = child<QComboBox>("Combo1");
+    if (filledIn) {
+        typeText(child<QLineEdit>("Text1"), QStringLiteral("Zhang"));
+        QTest::mouseClick(child<QRadioButton>("Option1(1)"), Qt::LeftButton);
+        pickLevel(0);
+    }
+    QWidget* target = nullptr;
+    if (focus == QStringLiteral("Combo1 list")) {
+        levels->showPopup();
+        QTRY_VERIFY(levels->view()->isVisible());
+        target = levels->view();
+    } else {
+        target = child<QWidget>(focus.toLatin1().constData());
+        target->setFocus();
+        target = QApplication::focusWidget(); // the list's edit field for the list
+    }
+    const Qt::KeyboardModifiers modifiers =
+        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyClick(target, Qt::Key(key), modifiers);
+
+    if (outcome == QStringLiteral("accepted")) {
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(table_.dealEnabled);
+        QCOMPARE(QString::fromStdString(table_.label(TableLabel::PlayerName)),
+                 QStringLiteral("Zhang"));
+    } else if (outcome == QStringLiteral("cancelled")) {
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(!form_ || !form_->isVisible());
+        QVERIFY(!table_.dealEnabled);
+        QVERIFY(table_.label(TableLabel::PlayerName).empty());
+        QCOMPARE(match_->state().playerTurn, 1); // Cancel touches nothing of the match
+    } else {
+        QCOMPARE(closed.count(), 0);
+        QVERIFY(form_->isVisible());
+        QVERIFY(!levels->view()->isVisible());
+        QCOMPARE(messages_.size(), std::size_t(outcome == QStringLiteral("name asked") ? 1 : 0));
+        if (!messages_.empty())
+            QCOMPARE(messages_[0].text, QStringLiteral("请输入姓名!"));
+    }
+}
+
+// The open list is a window of its own, yet its levels are drawn in the face and size of the box
+// (Qt hands the box's font on to it).
+void TestSetFrm::levelListReadsInTheBoxFont() {
+    auto* levels = child<QComboBox>("Combo1");
+    levels->showPopup();
+    QTRY_VERIFY(levels->view()->isVisible());
+    const QFontInfo box(levels->font());
+    const QFontInfo list(levels->view()->font());
+    QCOMPARE(list.family(), box.family());
+    QCOMPARE(list.pointSizeF(), box.pointSizeF());
+    QCOMPARE(levels->view()->font().pointSizeF(), 9.75);
+    levels->hidePopup();
 }
 
 void TestSetFrm::screenReadersSeeADialogWithNamedFields() {

@@ -7,6 +7,7 @@
 #include "table/timings.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -104,36 +105,64 @@ void TestWindows::farewellClosedEarlyEndsAtOnce() {
 
 void TestWindows::aboutReleasesTable_data() {
     QTest::addColumn<QString>("how");
-    QTest::newRow("timer tick") << "tick";
-    QTest::newRow("double-click") << "double-click";
-    QTest::newRow("closed by the platform") << "close";
+    QTest::addColumn<bool>("hides");
+    QTest::newRow("timer tick") << "tick" << false;
+    QTest::newRow("double-click") << "double-click" << true;
+    QTest::newRow("Esc") << "Esc" << true;
+    QTest::newRow("Enter") << "Enter" << true;
+    QTest::newRow("keypad Enter") << "keypad Enter" << true;
+    QTest::newRow("screen reader's press") << "press" << true;
+    QTest::newRow("closed by the platform") << "close" << true;
 }
 
 void TestWindows::aboutReleasesTable() {
     QFETCH(QString, how);
+    QFETCH(bool, hides);
     QWidget table;
     table.setEnabled(false);
     AboutFrm about;
     connect(&about, &AboutFrm::releaseTable, &table, [&table] { table.setEnabled(true); });
+    auto* timer = about.findChild<QTimer*>(QStringLiteral("Timer1"));
+    QVERIFY(timer);
+    QVERIFY(!timer->isActive()); // nothing runs before the window first shows
     about.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    QVERIFY(QTest::qWaitForWindowActive(&about));
     QVERIFY(!table.isEnabled());
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 1000);
 
     if (how == QStringLiteral("tick")) {
         about.tick();
-        QVERIFY(about.isVisible()); // the tick leaves the window on screen
     } else if (how == QStringLiteral("double-click")) {
         // On a label, as a player would: the labels pass the click to the window.
         QTest::mouseDClick(about.findChild<QLabel*>(QStringLiteral("Label1")), Qt::LeftButton);
-        QVERIFY(!about.isVisible());
+    } else if (how == QStringLiteral("Esc")) {
+        QTest::keyClick(&about, Qt::Key_Escape);
+    } else if (how == QStringLiteral("Enter")) {
+        QTest::keyClick(&about, Qt::Key_Return);
+    } else if (how == QStringLiteral("keypad Enter")) {
+        QTest::keyClick(&about, Qt::Key_Enter, Qt::KeypadModifier);
+    } else if (how == QStringLiteral("press")) {
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&about);
+        QCOMPARE(window->role(), QAccessible::Dialog);
+        QCOMPARE(window->text(QAccessible::Name), QStringLiteral("翠岭对局 关于作者"));
+        QAccessibleActionInterface* actions = window->actionInterface();
+        QVERIFY(actions);
+        QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        // Carried out from the event loop, as a click would be.
+        QTRY_VERIFY(!about.isVisible());
     } else {
         about.close();
-        QVERIFY(!about.isVisible());
     }
+    QCOMPARE(about.isVisible(), !hides);
     QVERIFY(table.isEnabled());
-    // Only hidden: the window and its timer stay.
-    auto* timer = about.findChild<QTimer*>(QStringLiteral("Timer1"));
-    QVERIFY(timer && timer->isActive());
+    // The timer runs while the window shows and not a moment longer: hidden, it wakes nothing.
+    QCOMPARE(timer->isActive(), !hides);
+    if (hides) {
+        about.show();
+        QVERIFY(timer->isActive());
+    }
 }
 
 void TestWindows::realMessageBoxHasBareOkOnly_data() {
@@ -170,6 +199,16 @@ void TestWindows::realMessageBoxHasBareOkOnly() {
     QCOMPARE(box->standardButton(ok), QMessageBox::Ok);
     QVERIFY(ok->icon().isNull());
     QCOMPARE(dismissed, 0);
+    // Wide enough for its whole title beside a title bar's buttons, in the interface face made
+    // bold, however short its text.
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    QVERIFY2(box->width() >= QFontMetrics(bold).horizontalAdvance(title) + 100,
+             qPrintable(QString::number(box->width())));
+    // Minimised by the window manager, it comes straight back.
+    box->setWindowState(Qt::WindowMinimized);
+    QTRY_VERIFY(!box->isMinimized());
+    QVERIFY(box->isVisible());
 
     QPointer<QMessageBox> gone(box);
     QTest::keyClick(box, Qt::Key_Escape); // Esc answers a box that has OK only

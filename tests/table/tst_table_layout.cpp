@@ -2,6 +2,7 @@
 #include "table/image_view.h"
 #include "table/text_label.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -407,6 +408,64 @@ private slots:
         // Image1(1) shows its own last 16 columns right of Image4, Image1(0) the next 16.
         QCOMPARE(shot.copy(61, 0, 16, 91), back.copy(45, 0, 16, 91));
         QCOMPARE(shot.copy(77, 0, 16, 91), back.copy(45, 0, 16, 91));
+    }
+
+    void longNameEndsInEllipsis_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("50 characters")
+            << "player_name_1234567890_abcdefghijklmnopqrstuvwxyz_" << true;
+        QTest::newRow("15 Chinese characters") << QString("李雷韩梅梅").repeated(3) << true;
+        // Just too wide once the first glyph's overhang to the left is counted.
+        QTest::newRow("hanging first letter") << "j" + QString("李雷韩梅梅").repeated(2) << true;
+        QTest::newRow("hanging first letters") << QString("j").repeated(60) << true;
+        QTest::newRow("short") << "Jamie 李" << false;
+    }
+
+    // A name wider than its place is drawn whole from its start and ends in "…"; every pixel
+    // of it falls inside the label. The label's text, its tooltip and what screen readers read
+    // keep the whole name.
+    void longNameEndsInEllipsis() {
+        QFETCH(QString, name);
+        QFETCH(bool, cut);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_));
+        auto* label = surface()->findChild<TextLabel*>("Label13");
+        const QRect around = label->geometry().adjusted(-20, 0, 20, 0);
+        const QImage empty = surface()->grab(around).toImage();
+        window_->setLabel(TableLabel::PlayerName, name.toStdString());
+
+        QCOMPARE(label->text(), name);
+        const QString shown = label->shownText();
+        if (cut) {
+            QVERIFY2(shown.endsWith(u'…') && name.startsWith(shown.chopped(1)), qPrintable(shown));
+            QVERIFY(shown.size() > 1);
+            QCOMPARE(label->toolTip(), name);
+        } else {
+            QCOMPARE(shown, name);
+            QCOMPARE(label->toolTip(), QString());
+        }
+        const QImage drawn = surface()->grab(around).toImage();
+        int left = drawn.width(), right = -1;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (drawn.pixel(x, y) != empty.pixel(x, y)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        QVERIFY(right >= 0);
+        QVERIFY2(left >= 20 && right < 20 + label->width(),
+                 qPrintable(QString("ink from %1 to %2 of 0..%3")
+                                .arg(left - 20)
+                                .arg(right - 20)
+                                .arg(label->width() - 1)));
+
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(label);
+        QCOMPARE(read->text(QAccessible::Name), QString("玩家姓名"));
+        QVERIFY(read->textInterface());
+        QCOMPARE(read->textInterface()->text(0, read->textInterface()->characterCount()), name);
+        if (cut)
+            QCOMPARE(read->text(QAccessible::Description), name);
     }
 
     void nameIsNeverMarkup() {
