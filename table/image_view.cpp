@@ -68,33 +68,34 @@ QSize ImageView::deviceSize() const {
 }
 
 void ImageView::rescale(Quality quality) {
-    refined_ = true;
     if (picture_.isNull()) {
-        shown_ = QPixmap();
+        shown_ = fine_ = QPixmap();
+        refined_ = true;
         return;
     }
     const QSize target = deviceSize();
     const qreal ratio = devicePixelRatioF();
-    if (target == picture_.size()) {
-        shown_ = picture_;
-        if (shown_.devicePixelRatio() != ratio)
-            shown_.setDevicePixelRatio(ratio);
+    if (quality == Quality::Quick && target != picture_.size()) {
+        if (shown_.size() == target)
+            return;
+        // A stand-in at once, scaled fast from what is at hand: nothing is read or drawn.
+        shown_ = (fine_.isNull() ? picture_ : fine_)
+                     .scaled(target, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        shown_.setDevicePixelRatio(ratio);
+        refined_ = false;
         return;
     }
-    if (!shown_.isNull() && shown_.size() == target && quality == Quality::Quick)
-        return;
-    // From the finest drawing of the picture when it is shown larger than its own.
-    QPixmap source = picture_;
-    if (store_ && target.width() > picture_.width())
-        source = store_->finer(picture_);
-    if (quality == Quality::Quick)
-        refined_ = false;
-    shown_ = source.size() == target
-                 ? source
-                 : source.scaled(target, Qt::IgnoreAspectRatio,
-                                 quality == Quality::Fine ? Qt::SmoothTransformation
-                                                          : Qt::FastTransformation);
-    shown_.setDevicePixelRatio(ratio);
+    if (store_) {
+        shown_ = store_->render(picture_, target, ratio);
+    } else {
+        shown_ = target == picture_.size()
+                     ? picture_
+                     : picture_.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (shown_.devicePixelRatio() != ratio)
+            shown_.setDevicePixelRatio(ratio);
+    }
+    fine_ = shown_;
+    refined_ = true;
 }
 
 void ImageView::paintEvent(QPaintEvent*) {
