@@ -111,11 +111,12 @@ QImage roundChip(const QImage& square, QSizeF design) {
     round.fill(Qt::transparent);
     QPainter p(&round);
     p.setRenderHint(QPainter::Antialiasing);
-    p.scale(square.width() / design.width(), square.height() / design.height());
+    const qreal x = square.width() / design.width();
+    const qreal y = square.height() / design.height();
     QPainterPath circle;
-    circle.addEllipse(QRectF(0.6, 0.6, design.width() - 1.8, design.height() - 1.8));
+    circle.addEllipse(
+        QRectF(0.6 * x, 0.6 * y, (design.width() - 1.8) * x, (design.height() - 1.8) * y));
     p.setClipPath(circle);
-    p.resetTransform();
     p.drawImage(0, 0, square);
     p.end();
     return round;
@@ -296,8 +297,10 @@ QImage PictureStore::drawAt(const QPixmap& picture, QSize deviceSize) const {
     // The picture handed out is that drawing already (a chip's already round), or the stand-in
     // drawn for a missing resource.
     QImage source;
-    if (!path.isEmpty() && size != picture.size())
+    if (!path.isEmpty() && size != picture.size()) {
         source = QImage(path);
+        source.setDevicePixelRatio(1.0); // the reader gives a name@5x a ratio of 5; pixels here
+    }
     const bool squareChip = !source.isNull() && name.startsWith(QLatin1String("chip"));
     if (source.isNull())
         source = picture.toImage();
