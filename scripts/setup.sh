@@ -12,6 +12,8 @@ cd "$root"
 packages=(
     # build
     build-essential cmake qt6-base-dev qt6-qpa-plugins
+    # the card faces drawn at any size from their SVG designs (brings libqt6svg6)
+    qt6-svg-dev
     # fonts: interface (WenQuanYi Micro Hei), Song and Kai faces for the table's labels
     fonts-wqy-microhei fonts-arphic-gbsn00lp fonts-arphic-gkai00mp
     # sound output through PulseAudio

@@ -77,20 +77,16 @@ void ImageView::rescale() {
     }
     const QSize target = deviceSize();
     const qreal ratio = devicePixelRatioF();
-    if (target == picture_.size()) {
-        shown_ = picture_;
-        if (shown_.devicePixelRatio() != ratio)
-            shown_.setDevicePixelRatio(ratio);
+    if (store_) {
+        // Made from the smallest drawing of the picture that is at least that large.
+        shown_ = store_->render(picture_, target, ratio);
         return;
     }
-    // From the finest drawing of the picture when it is shown larger than its own.
-    QPixmap source = picture_;
-    if (store_ && target.width() > picture_.width())
-        source = store_->finer(picture_);
-    shown_ = source.size() == target
-                 ? source
-                 : source.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    shown_.setDevicePixelRatio(ratio);
+    shown_ = target == picture_.size()
+                 ? picture_
+                 : picture_.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (shown_.devicePixelRatio() != ratio)
+        shown_.setDevicePixelRatio(ratio);
 }
 
 void ImageView::paintEvent(QPaintEvent*) {

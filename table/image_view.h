@@ -25,8 +25,8 @@ public:
     // The picture's size in the table's design space.
     QSize designSize() const { return picture_.deviceIndependentSize().toSize(); }
 
-    // The table's space places the view and gives it the table's factor; the store gives finer
-    // drawings of its pictures when the view is drawn larger than a picture's own.
+    // The table's space places the view and gives it the table's factor; the store draws its
+    // pictures at the size the view shows them.
     void setSpace(TableSpace* space) { space_ = space; }
     void setPictureStore(PictureStore* store) { store_ = store; }
     // Drawn at factor × the design size, in the screen's device pixels. After a change of

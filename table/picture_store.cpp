@@ -7,8 +7,10 @@
 #include <QGuiApplication>
 
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSvgRenderer>
 
 #include <algorithm>
 #include <array>
@@ -102,21 +104,45 @@ QPixmap drawChip(int index) {
 
 // The chip pictures are square photographs of a round chip on the felt; cut each to its chip, so
 // that chips overlapping in the pot or lying on the rim show no corners. The circle is where the
-// artwork draws the chip: a little above and left of the middle, 0.9 pixels in from the edges.
-QPixmap roundChip(const QPixmap& square) {
-    const QSizeF size = square.deviceIndependentSize();
+// artwork draws the chip: a little above and left of the middle, 0.9 pixels of the chip's design
+// size in from the edges, wherever the square is drawn at that size or any other.
+QImage roundChip(const QImage& square, QSizeF design) {
     QImage round(square.size(), QImage::Format_ARGB32_Premultiplied);
-    round.setDevicePixelRatio(square.devicePixelRatio());
     round.fill(Qt::transparent);
     QPainter p(&round);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const qreal x = square.width() / design.width();
+    const qreal y = square.height() / design.height();
     QPainterPath circle;
-    circle.addEllipse(QRectF(0.6, 0.6, size.width() - 1.8, size.height() - 1.8));
+    circle.addEllipse(
+        QRectF(0.6 * x, 0.6 * y, (design.width() - 1.8) * x, (design.height() - 1.8) * y));
     p.setClipPath(circle);
-    p.drawPixmap(0, 0, square);
+    p.drawImage(0, 0, square);
     p.end();
-    return QPixmap::fromImage(round);
+    return round;
+}
+
+QPixmap roundChip(const QPixmap& square) {
+    QPixmap round = QPixmap::fromImage(roundChip(square.toImage(), square.deviceIndependentSize()));
+    round.setDevicePixelRatio(square.devicePixelRatio());
+    return round;
+}
+
+// A card face from its SVG drawing at exactly size pixels, on white like the faces' JPEGs, the
+// drawing stretched to the whole picture as they are. Null when there is no such drawing.
+QImage drawFaceSvg(const QString& resource, QSize size) {
+    QSvgRenderer drawing(resource);
+    if (!drawing.isValid())
+        return {};
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    drawing.setAspectRatioMode(Qt::IgnoreAspectRatio);
+    drawing.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
+    p.end();
+    return image;
 }
 
 QPixmap drawButton(int index) {
@@ -220,26 +246,69 @@ QPixmap PictureStore::picture(const QString& name) {
     return *pictures_.insert(name, pixmap);
 }
 
-QPixmap PictureStore::finer(const QPixmap& picture) {
-    if (picture.devicePixelRatio() >= 2.0)
-        return picture;
-    const auto known = finer_.find(picture.cacheKey());
-    if (known != finer_.end())
-        return *known;
-    const QString name = names_.value(picture.cacheKey());
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+QPixmap PictureStore::render(const QPixmap& picture, QSize deviceSize, qreal ratio) {
+    const qint64 key = picture.cacheKey();
     QPixmap pixmap;
-    if (dot > 0)
-        pixmap = loadPicture(QStringLiteral(":/pictures/") + name.left(dot) +
-                             QStringLiteral("@2x") + name.mid(dot));
-    if (pixmap.isNull()) {
+    if (picture.isNull() || deviceSize.isEmpty() || deviceSize == picture.size()) {
+        rendered_.remove(key); // the picture itself: nothing else to keep
         pixmap = picture;
     } else {
-        pixmap.setDevicePixelRatio(2.0);
-        if (name.startsWith(QLatin1String("chip")))
-            pixmap = roundChip(pixmap);
+        const auto known = rendered_.constFind(key);
+        if (known != rendered_.cend() && known->size() == deviceSize &&
+            known->devicePixelRatio() == ratio)
+            return *known;
+        // The size asked before goes before the new one is made.
+        rendered_.remove(key);
+        pixmap = QPixmap::fromImage(drawAt(picture, deviceSize));
     }
-    return *finer_.insert(picture.cacheKey(), pixmap);
+    if (!pixmap.isNull() && pixmap.devicePixelRatio() != ratio)
+        pixmap.setDevicePixelRatio(ratio);
+    if (pixmap.cacheKey() != key)
+        rendered_.insert(key, pixmap);
+    return pixmap;
+}
+
+QImage PictureStore::drawAt(const QPixmap& picture, QSize deviceSize) const {
+    const QString name = names_.value(picture.cacheKey());
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString base = QStringLiteral(":/pictures/") + name.left(dot);
+    const QString ext = name.mid(dot);
+    if (dot > 0 && name.startsWith(QLatin1String("face"))) {
+        QImage face = drawFaceSvg(base + QStringLiteral(".svg"), deviceSize);
+        if (!face.isNull())
+            return face;
+    }
+    // The smallest drawing at least as large as asked, else the largest there is; only their
+    // headers are read to choose.
+    QString path;
+    QSize size;
+    if (dot > 0) {
+        for (const char* scale : {"", "@2x", "@5x"}) {
+            const QString candidate = base + QLatin1String(scale) + ext;
+            const QSize candidateSize = QImageReader(candidate).size();
+            if (!candidateSize.isValid())
+                continue;
+            path = candidate;
+            size = candidateSize;
+            if (size.width() >= deviceSize.width() && size.height() >= deviceSize.height())
+                break;
+        }
+    }
+    // The picture handed out is that drawing already (a chip's already round), or the stand-in
+    // drawn for a missing resource.
+    QImage source;
+    if (!path.isEmpty() && size != picture.size()) {
+        source = QImage(path);
+        source.setDevicePixelRatio(1.0); // the reader gives a name@5x a ratio of 5; pixels here
+    }
+    const bool squareChip = !source.isNull() && name.startsWith(QLatin1String("chip"));
+    if (source.isNull())
+        source = picture.toImage();
+    if (source.size() != deviceSize)
+        source = source.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (squareChip)
+        source = roundChip(source, picture.deviceIndependentSize());
+    return source;
 }
 
 QPixmap PictureStore::identified(const QString& name, Identity identity) {

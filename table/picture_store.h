@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QHash>
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 
@@ -32,9 +33,14 @@ public:
     QIcon windowIcon();
     QCursor handCursor();
 
-    // The finest drawing the program has of one of the store's pictures (its name@2x), for a
-    // picture shown larger than its own size; the picture itself when there is none finer.
-    QPixmap finer(const QPixmap& picture);
+    // One of the store's pictures drawn at exactly deviceSize device pixels, for a screen of
+    // the given device pixel ratio. At the picture's own size it is the picture itself; at any
+    // other it is reduced smoothly from the smallest drawing of it at least that large (its
+    // name@2x or name@5x), and a card face is drawn from its SVG at exactly that size: never
+    // enlarged, unless it is larger than the finest drawing there is. The finer drawings are
+    // read only when a size needs them, and only the size asked last is kept for each picture.
+    // A picture that is not the store's is scaled smoothly.
+    QPixmap render(const QPixmap& picture, QSize deviceSize, qreal ratio);
 
     // Which card face, back or chip a picture handed out by this store is; None for any other
     // picture. Only pictures already asked for are known, so nothing is decoded to answer.
@@ -43,10 +49,11 @@ public:
 private:
     QPixmap picture(const QString& name);
     QPixmap identified(const QString& name, Identity identity);
+    QImage drawAt(const QPixmap& picture, QSize deviceSize) const;
 
     QHash<QString, QPixmap> pictures_;
     QHash<qint64, QString> names_;       // of the pictures handed out, by cache key
-    QHash<qint64, QPixmap> finer_;       // by the coarser picture's cache key
+    QHash<qint64, QPixmap> rendered_;    // the size asked last, by the picture's cache key
     QHash<qint64, Identity> identities_; // by the picture's cache key
 };
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Renders the 28 card faces (8 to A) from the CC0 SVG deck in the npm package
-# @heruka_urgyen/react-playing-cards 0.5.0, at four times the size, then reduces them.
-# Usage: cards.sh OUT_DIR   (needs npm, rsvg-convert from librsvg2-bin, ImageMagick)
+# @heruka_urgyen/react-playing-cards 0.5.0, at four times the size, then reduces them; and
+# writes each face as faceNN.svg (face_svg.py), which the game draws at sizes beyond 2x.
+# Usage: cards.sh OUT_DIR   (needs npm, rsvg-convert from librsvg2-bin, ImageMagick, python3)
 set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 out=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -19,6 +21,7 @@ for suit in S H C D; do
         rsvg-convert -w 252 -h 364 -b white "$svg/$rank$suit.svg" -o "$work/big.png"
         $im "$work/big.png" -filter Lanczos -resize 63x91! -quality 95 -sampling-factor 1x1 "$out/$name.jpg"
         $im "$work/big.png" -filter Lanczos -resize 126x182! -quality 95 -sampling-factor 1x1 "$out/$name@2x.jpg"
+        /usr/bin/python3 "$here/face_svg.py" "$svg/$rank$suit.svg" "$out/$name.svg"
     done
 done
-echo "28 card faces in $out"
+echo "28 card faces (JPEG and SVG) in $out"

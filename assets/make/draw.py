@@ -3,8 +3,9 @@
 
 Everything is drawn from scratch: shapes with cairo, textures and lighting with
 numpy, reduction and file formats with Pillow. Pictures are drawn at four to sixteen
-times their size and reduced, which gives clean edges at both 1x and @2x; the small
-lettering on the buttons and chips is set afterwards at each size's own pixel grid.
+times their size and reduced, which gives clean edges at 1x, @2x and @5x (the table is
+drawn a second time, at five times its size, for its @5x); the small lettering on the
+buttons and chips is set afterwards at each size's own pixel grid.
 A fixed seed keeps the output identical from run to run.
 Usage: draw.py OUT_DIR
 """
@@ -25,6 +26,10 @@ DIGITS = "DejaVu Sans"
 KAI_FAMILY = "AR PL KaitiM GB"
 
 FELT_EDGE = np.array([14, 66, 36]) / 255.0
+
+# The scale of the finest pictures (name@5x): a 3840 x 2160 screen shows the table at 4.2 times
+# its size, and a picture is only ever reduced to the size it is shown at.
+FINEST = 5
 
 
 # ---------------------------------------------------------------- helpers
@@ -263,7 +268,7 @@ def chip_pictures():
         surf.flush()
         img = to_image(rgb_from_data(keep))
         # The value is lettered on the reduced picture, at each size's own pixel grid.
-        for scale, suffix in ((1, ""), (2, "@2x")):
+        for scale, suffix in ((1, ""), (2, "@2x"), (FINEST, f"@{FINEST}x")):
             small = img.resize((w * scale, h * scale), Image.LANCZOS)
             centre = ((w / 2 - 0.3) * scale, (h / 2 - 0.3) * scale)
             small = letter_value(small, value, scale, centre)
@@ -273,7 +278,7 @@ def chip_pictures():
 # Pixel boxes of one digit (width, height) and the space between digits, at 1x, by the number
 # of digits; a "1" is a pixel narrower. Three digits of 4 x 8 fill the inlay's width.
 VALUE_BOXES = {1: (6, 10, 0), 2: (5, 9, 1), 3: (4, 8, 1)}
-VALUE_EMBOLDEN = {1: 0.3, 2: 0.4}  # pixels added to the strokes, at 1x and at 2x
+VALUE_EMBOLDEN = {1: 0.3, 2: 0.4, FINEST: 0.6}  # pixels added to the strokes, at each scale
 
 
 def letter_value(img, value, scale, centre):
@@ -299,7 +304,21 @@ def letter_value(img, value, scale, centre):
 # ---------------------------------------------------------------- table
 
 def table_picture():
-    s = 4
+    # The noise is laid out in units of the table, so drawing again at five times the size from
+    # the same point of the random stream gives the same felt and wood, only finer. The stream
+    # then goes on from where the first drawing left it, so the other pictures stay as they are.
+    start = rng.bit_generator.state
+    pic = draw_table(4)
+    pic.resize((1024, 1032), Image.LANCZOS).save(OUT / "table@2x.jpg", "JPEG", quality=92, subsampling=0)
+    pic.resize((512, 516), Image.LANCZOS).save(OUT / "table.jpg", "JPEG", quality=93, subsampling=0)
+    after = rng.bit_generator.state
+    rng.bit_generator.state = start
+    draw_table(FINEST).save(OUT / "table@5x.jpg", "JPEG", quality=90, subsampling=0)
+    rng.bit_generator.state = after
+
+
+def draw_table(s):
+    """The table seen from above at s times its size (512 x 516)."""
     W, H = 512 * s, 516 * s
     cx, cy = 255.5 * s, 257.5 * s
     R0, R1 = 254.0 * s, 215.0 * s  # outer edge of the rim, edge of the felt
@@ -402,9 +421,7 @@ def table_picture():
         chip_stack(ctx, x0, y0, 11.5 * s, values, s)
     surf.flush()
     img = rgb_from_data(data)
-    pic = to_image(img)
-    pic.resize((1024, 1032), Image.LANCZOS).save(OUT / "table@2x.jpg", "JPEG", quality=92, subsampling=0)
-    pic.resize((512, 516), Image.LANCZOS).save(OUT / "table.jpg", "JPEG", quality=93, subsampling=0)
+    return to_image(img)
 
 
 def chip_stack(ctx, x, y, r, values, s):
@@ -549,6 +566,7 @@ def card_back():
     pic = to_image(rgb_from_data(data))
     save_jpeg(pic, "back.jpg", (61, 91), 95)
     save_jpeg(pic, "back@2x.jpg", (122, 182), 95)
+    save_jpeg(pic, f"back@{FINEST}x.jpg", (61 * FINEST, 91 * FINEST), 92)
 
 
 # ---------------------------------------------------------------- buttons
@@ -558,7 +576,7 @@ BUTTONS = {"btn_open": "开牌", "btn_raise": "加注", "btn_follow": "跟牌", 
 
 def button_pictures():
     for name, text in BUTTONS.items():
-        for scale, suffix in ((1, ""), (2, "@2x")):
+        for scale, suffix in ((1, ""), (2, "@2x"), (FINEST, f"@{FINEST}x")):
             w, h = 40 * scale, 17 * scale
             # A faint fall-off to the bottom edge gives the face some body.
             fall = 1 - 22 / 255 * (np.arange(h) / (h - 1)) ** 2

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
+#include <QSvgRenderer>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -92,6 +93,7 @@ private slots:
     void iconsHaveTheirColourDepth();
     void cursorHotSpotIsOnTheFingertip();
     void faceSuitsHaveTheirColours();
+    void faceDrawingsAreReadable();
     void facesAreAllDifferent();
     void chipsHaveTheirColours();
     void sounds_data();
@@ -105,23 +107,28 @@ void TstAssets::pictures_data() {
     QTest::addColumn<QByteArray>("format");
     QTest::addColumn<QSize>("size");
 
-    auto both = [](const QString& name, const QByteArray& ext, QSize size) {
-        QTest::newRow(qPrintable(name)) << QStringLiteral(":/pictures/%1.%2").arg(name, ext)
-                                        << (ext == "jpg" ? QByteArray("jpeg") : ext) << size;
+    // Each at 1x and @2x; the table's pictures also @5x, for a table shown beyond twice its size
+    // (the card faces have their SVG drawings for that).
+    auto both = [](const QString& name, const QByteArray& ext, QSize size, bool finest = false) {
+        const QByteArray format = ext == "jpg" ? QByteArray("jpeg") : ext;
+        QTest::newRow(qPrintable(name))
+            << QStringLiteral(":/pictures/%1.%2").arg(name, ext) << format << size;
         QTest::newRow(qPrintable(name + "@2x"))
-            << QStringLiteral(":/pictures/%1@2x.%2").arg(name, ext)
-            << (ext == "jpg" ? QByteArray("jpeg") : ext) << size * 2;
+            << QStringLiteral(":/pictures/%1@2x.%2").arg(name, ext) << format << size * 2;
+        if (finest)
+            QTest::newRow(qPrintable(name + "@5x"))
+                << QStringLiteral(":/pictures/%1@5x.%2").arg(name, ext) << format << size * 5;
     };
-    both("table", "jpg", {512, 516});
-    both("back", "jpg", {61, 91});
+    both("table", "jpg", {512, 516}, true);
+    both("back", "jpg", {61, 91}, true);
     for (int i = 1; i <= 28; ++i)
         both(QStringLiteral("face%1").arg(i, 2, 10, QLatin1Char('0')), "jpg", {63, 91});
-    both("chip1", "jpg", {27, 26});
+    both("chip1", "jpg", {27, 26}, true);
     for (const char* chip : {"chip5", "chip10", "chip50", "chip100"})
-        both(chip, "jpg", {27, 27});
-    both("chip500", "jpg", {26, 27});
+        both(chip, "jpg", {27, 27}, true);
+    both("chip500", "jpg", {26, 27}, true);
     for (const char* button : {"btn_open", "btn_raise", "btn_follow", "btn_giveup"})
-        both(button, "gif", {40, 17});
+        both(button, "gif", {40, 17}, true);
     QTest::newRow("gift") << ":/pictures/gift.ico" << QByteArray("ico") << QSize(32, 32);
     QTest::newRow("hand") << ":/pictures/hand.ico" << QByteArray("ico") << QSize(16, 16);
     both("splash", "jpg", {328, 247});
@@ -212,6 +219,20 @@ void TstAssets::faceSuitsHaveTheirColours() {
         const bool redSuit = (i >= 8 && i <= 14) || i >= 22;
         QVERIFY2(redSuit ? red > 10 && black < red : black > 10 && red < black,
                  qPrintable(QStringLiteral("face%1: %2 red, %3 black").arg(i).arg(red).arg(black)));
+    }
+}
+
+// The card faces' drawings, which the game renders at sizes beyond 2x: each one the SVG reader
+// takes without a complaint (a <symbol> it cannot draw is reported as an undefined link), over
+// the deck's whole card.
+void TstAssets::faceDrawingsAreReadable() {
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    for (int i = 1; i <= 28; ++i) {
+        const QString path =
+            QStringLiteral(":/pictures/face%1.svg").arg(i, 2, 10, QLatin1Char('0'));
+        QSvgRenderer drawing(path);
+        QVERIFY2(drawing.isValid(), qPrintable(path));
+        QCOMPARE(drawing.viewBoxF(), QRectF(-120, -168, 240, 336));
     }
 }
 
