@@ -20,6 +20,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <array>
 #include <utility>
 
@@ -241,6 +244,11 @@ void GameFrm::refinePictures() {
     controls_.surface->refine();
     for (auto* view : controls_.surface->findChildren<ImageView*>(Qt::FindDirectChildrenOnly))
         view->refine();
+#ifdef __GLIBC__
+    // The pictures of the last size were large and are gone: the memory goes back to the
+    // system rather than staying with the allocator for the next size.
+    malloc_trim(0);
+#endif
     emit picturesRefined();
 }
 
