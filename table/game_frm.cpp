@@ -253,24 +253,9 @@ void GameFrm::refinePictures() {
 }
 
 void GameFrm::paintCloth() {
-    // The dark cloth around the round table, to the window's edges: the colour of the table
-    // picture's corners.
-    const QImage table = pictures_.table().toImage();
-    int red = 0, green = 0, blue = 0, count = 0;
-    for (const QPoint corner :
-         {QPoint(0, 0), QPoint(table.width() - 8, 0), QPoint(0, table.height() - 8),
-          QPoint(table.width() - 8, table.height() - 8)})
-        for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x) {
-                const QColor c = table.pixelColor(corner + QPoint(x, y));
-                red += c.red();
-                green += c.green();
-                blue += c.blue();
-                ++count;
-            }
+    // The dark cloth around the round table, to the window's edges.
     QPalette palette = clientArea_->palette();
-    palette.setColor(QPalette::Window,
-                     count ? QColor(red / count, green / count, blue / count) : QColor(Qt::black));
+    palette.setColor(QPalette::Window, pictures_.clothColour());
     clientArea_->setPalette(palette);
     clientArea_->setAutoFillBackground(true);
 }

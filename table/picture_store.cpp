@@ -348,6 +348,25 @@ QPixmap PictureStore::button(int index) {
         QStringLiteral(".gif"));
 }
 
+QColor PictureStore::clothColour() {
+    const QImage picture = table().toImage();
+    if (picture.width() < 8 || picture.height() < 8)
+        return Qt::black;
+    int red = 0, green = 0, blue = 0, count = 0;
+    for (const QPoint corner :
+         {QPoint(0, 0), QPoint(picture.width() - 8, 0), QPoint(0, picture.height() - 8),
+          QPoint(picture.width() - 8, picture.height() - 8)})
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const QColor c = picture.pixelColor(corner + QPoint(x, y));
+                red += c.red();
+                green += c.green();
+                blue += c.blue();
+                ++count;
+            }
+    return QColor(red / count, green / count, blue / count);
+}
+
 QIcon PictureStore::windowIcon() {
     return QIcon(picture(QStringLiteral("gift.ico")));
 }

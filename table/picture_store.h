@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QCursor>
 #include <QHash>
 #include <QIcon>
@@ -30,6 +31,9 @@ public:
     QPixmap face(int imageIndex); // 1..28: spades, hearts, clubs, diamonds; 8 up to A
     QPixmap chip(int index);      // 0..5: the values 1, 5, 10, 50, 100, 500
     QPixmap button(int index);    // 0..3: open, raise, follow, give up
+    // The colour of the cloth in the corners of the table's picture, for the table's
+    // surroundings in a window larger than the table.
+    QColor clothColour();
     QIcon windowIcon();
     QCursor handCursor();
 
