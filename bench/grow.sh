@@ -27,7 +27,8 @@ fi
 bin=${CUILING_BIN_DIR:-}
 if [ -z "$bin" ]; then
     cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DCUILING_BENCH=ON >/dev/null
-    cmake --build build-bench -j "$(nproc)" --target cuiling table_flight_bench >/dev/null
+    cmake --build build-bench -j "$(nproc)" --target cuiling table_flight_bench cuiling-baseline \
+        >/dev/null
     bin=build-bench/bin
 fi
 bin=$(cd "$bin" && pwd)
@@ -204,6 +205,10 @@ record "cuiling maximised after full screen" "$game" "$x0" "$xs0"
 stop_tree "$game"
 echo >&2
 flights=$("$bin/table_flight_bench" 10 full 2>&1) || flights+=$'\n'"(table_flight_bench ended with status $?)"
+# The same drag of a bare window's border: what the X server and the toolkit cost by themselves.
+if [ -x "$bin/cuiling-baseline" ]; then
+    flights+=$'\n'$("$bin/cuiling-baseline" --drag "$root/assets/pictures/table.jpg" 2>&1 || true)
+fi
 stop_desktop
 
 echo "cuiling maximised from its default size, fresh" >&2

@@ -1,13 +1,22 @@
 // The smallest comparable program: a Qt window with a menu bar, one picture and a line of text
 // in each face the game's table uses, so that it maps the same fonts. The game's start-up is
-// measured against it.
+// measured against it. With --drag PICTURE it instead drags its window's border from its size
+// to the whole screen and back, as table_flight_bench does with the table, and prints how long
+// each size took to handle and paint: the floor of the X server and the toolkit.
 #include "table/interface_font.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -21,14 +30,36 @@ QLabel* line(QWidget* parent, const QString& text, const QFont& font, int top) {
 
 } // namespace
 
+// A drag of the window's border: 60 sizes a second, out to the whole screen and back in 2 s.
+void drag(QMainWindow& window) {
+    const QSize design = window.size();
+    const QSize screen = window.screen()->geometry().size();
+    std::vector<double> handled;
+    QElapsedTimer clock;
+    for (int i = 0; i < 120; ++i) {
+        const double t = i < 60 ? i / 59.0 : (119 - i) / 59.0;
+        clock.start();
+        window.resize(design.width() + int((screen.width() - design.width()) * t),
+                      design.height() + int((screen.height() - design.height()) * t));
+        QCoreApplication::sendPostedEvents();
+        window.repaint();
+        handled.push_back(clock.nsecsElapsed() / 1e6);
+        QElapsedTimer frame;
+        frame.start();
+        while (frame.elapsed() < std::max<qint64>(1, 16 - qint64(handled.back())))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    std::sort(handled.begin(), handled.end());
+    std::printf("bare window border drag: %zu sizes, handled and painted p50 %.1f ms  p99 %.1f ms"
+                "  max %.1f ms\n",
+                handled.size(), handled[handled.size() / 2],
+                handled[std::size_t(0.99 * double(handled.size() - 1) + 0.5)], handled.back());
+}
+
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    // The faces as the game asks for them: its Song and Kai names with the same substitutes, and
-    // its interface face for the menus.
-    QFont::insertSubstitutions(QStringLiteral("宋体"),
-                               {QStringLiteral("AR PL SungtiL GB"), QStringLiteral("SimSun")});
-    QFont::insertSubstitutions(QStringLiteral("楷体_GB2312"),
-                               {QStringLiteral("AR PL KaitiM GB"), QStringLiteral("KaiTi")});
+    const bool dragging = argc > 2 && QByteArray(argv[1]) == "--drag";
+    // The faces as the game asks for them, and its interface face for the menus.
     QFont interface = QApplication::font();
     if (const QString family = cuiling::interfaceFamily(); !family.isEmpty())
         interface.setFamilies({family});
@@ -38,18 +69,23 @@ int main(int argc, char* argv[]) {
     window.setWindowTitle(QStringLiteral("baseline"));
     window.menuBar()->addMenu(QStringLiteral("游戏(&G)"))->addAction(QStringLiteral(" 退出"));
     auto* picture = new QLabel(&window);
-    picture->setPixmap(QPixmap(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString()));
-    picture->setFixedSize(511, 514);
+    picture->setPixmap(QPixmap(argc > 1 ? QString::fromLocal8Bit(argv[argc - 1]) : QString()));
+    if (dragging)
+        picture->setMinimumSize(511, 514);
+    else
+        picture->setFixedSize(511, 514);
 
-    QFont song(QStringLiteral("宋体"));
-    song.setPointSizeF(9.75);
-    QFont kai(QStringLiteral("楷体_GB2312"));
-    kai.setPointSizeF(21.75);
-    line(picture, QStringLiteral("你总共的分数: 10000　封顶分数: 1000"), song, 16);
-    line(picture, QStringLiteral("翠岭对局 你赢了"), kai, 56);
+    line(picture, QStringLiteral("你总共的分数: 10000　封顶分数: 1000"), cuiling::songFont(), 16);
+    line(picture, QStringLiteral("翠岭对局 你赢了"), cuiling::kaiFont(21.75), 56);
     line(picture, QStringLiteral("玩家姓名 分"), interface, 96);
 
     window.setCentralWidget(picture);
     window.show();
+    if (dragging) {
+        QTimer::singleShot(500, &window, [&window] {
+            drag(window);
+            QCoreApplication::quit();
+        });
+    }
     return QApplication::exec();
 }
