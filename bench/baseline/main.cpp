@@ -3,20 +3,15 @@
 // measured against it. With --drag PICTURE it instead drags its window's border from its size
 // to the whole screen and back, as table_flight_bench does with the table, and prints how long
 // each size took to handle and paint: the floor of the X server and the toolkit.
+#include "bench/border_drag.h"
 #include "table/interface_font.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPixmap>
-#include <QScreen>
 #include <QTimer>
-
-#include <algorithm>
-#include <cstdio>
-#include <vector>
 
 namespace {
 
@@ -29,32 +24,6 @@ QLabel* line(QWidget* parent, const QString& text, const QFont& font, int top) {
 }
 
 } // namespace
-
-// A drag of the window's border: 60 sizes a second, out to the whole screen and back in 2 s.
-void drag(QMainWindow& window) {
-    const QSize design = window.size();
-    const QSize screen = window.screen()->geometry().size();
-    std::vector<double> handled;
-    QElapsedTimer clock;
-    for (int i = 0; i < 120; ++i) {
-        const double t = i < 60 ? i / 59.0 : (119 - i) / 59.0;
-        clock.start();
-        window.resize(design.width() + int((screen.width() - design.width()) * t),
-                      design.height() + int((screen.height() - design.height()) * t));
-        QCoreApplication::sendPostedEvents();
-        window.repaint();
-        handled.push_back(clock.nsecsElapsed() / 1e6);
-        QElapsedTimer frame;
-        frame.start();
-        while (frame.elapsed() < std::max<qint64>(1, 16 - qint64(handled.back())))
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    std::sort(handled.begin(), handled.end());
-    std::printf("bare window border drag: %zu sizes, handled and painted p50 %.1f ms  p99 %.1f ms"
-                "  max %.1f ms\n",
-                handled.size(), handled[handled.size() / 2],
-                handled[std::size_t(0.99 * double(handled.size() - 1) + 0.5)], handled.back());
-}
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -83,7 +52,7 @@ int main(int argc, char* argv[]) {
     window.show();
     if (dragging) {
         QTimer::singleShot(500, &window, [&window] {
-            drag(window);
+            printDrag("bare window border drag", dragBorder(window));
             QCoreApplication::quit();
         });
     }

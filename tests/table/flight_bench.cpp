@@ -4,6 +4,7 @@
 // the flights are measured with the window on the whole screen, after a drag of its border from
 // the design size to the whole screen and back (60 sizes a second for 2 s, each handled and
 // painted at once), and how soon the pictures are drawn finely once the drag stops.
+#include "bench/border_drag.h"
 #include "table/game_frm.h"
 #include "table/image_view.h"
 
@@ -107,26 +108,8 @@ int main(int argc, char* argv[]) {
     window.showCardBack(Side::Computer, 0);
 
     if (full) {
-        const QSize design = window.size();
-        const QSize screen = window.screen()->geometry().size();
-        std::vector<double> handled;
+        printDrag("border drag", dragBorder(window));
         QElapsedTimer clock;
-        for (int i = 0; i < 120; ++i) {
-            // Out to the whole screen in the first second, back in the next.
-            const double t = i < 60 ? i / 59.0 : (119 - i) / 59.0;
-            const QSize size(design.width() + int((screen.width() - design.width()) * t),
-                             design.height() + int((screen.height() - design.height()) * t));
-            clock.start();
-            window.resize(size);
-            QCoreApplication::sendPostedEvents(); // the resize reaches the table
-            window.repaint();
-            handled.push_back(clock.nsecsElapsed() / 1e6);
-            QTest::qWait(std::max(1, 16 - int(handled.back())));
-        }
-        std::printf("border drag: %zu sizes, handled and painted p50 %.1f ms  p99 %.1f ms  "
-                    "max %.1f ms\n",
-                    handled.size(), percentile(handled, 0.5), percentile(handled, 0.99),
-                    *std::max_element(handled.begin(), handled.end()));
         QSignalSpy refined(&window, &GameFrm::picturesRefined);
         clock.start();
         window.setGeometry(window.screen()->geometry()); // as full screen, with or without a
