@@ -15,11 +15,12 @@ namespace cuiling {
 
 namespace {
 
-bool toSpec(const PcmFormat& format, pa_sample_spec& sampleSpec) {
-    sampleSpec.format = format.sample == PcmFormat::Sample::UInt8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
-    sampleSpec.rate = uint32_t(std::max(format.sampleRate, 0));
-    sampleSpec.channels = uint8_t(std::clamp(format.channels, 0, 255));
-    return pa_sample_spec_valid(&sampleSpec) != 0;
+bool toServerFormat(const PcmFormat& format, pa_sample_spec& serverFormat) {
+    serverFormat.format =
+        format.sample == PcmFormat::Sample::UInt8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
+    serverFormat.rate = uint32_t(std::max(format.sampleRate, 0));
+    serverFormat.channels = uint8_t(std::clamp(format.channels, 0, 255));
+    return pa_sample_spec_valid(&serverFormat) != 0;
 }
 
 // The longest a sound may take: its own length and a guard, however the server behaves.
@@ -84,21 +85,21 @@ struct PulseOutput::Impl final : pulse::LineEvents {
     // ---- asked for by the game --------------------------------------------------------------
 
     // Opens the line for sounds of this kind while the game has nothing to play yet.
-    void prepare(const pa_sample_spec& sampleSpec) {
+    void prepare(const pa_sample_spec& serverFormat) {
         done = {};
         sound.clear();
-        wanted = sampleSpec;
+        wanted = serverFormat;
         guard.start(guardMs(0));
         openLine();
     }
 
     // Plays a sound. One asked for while the line is still being prepared takes that over and
     // goes on from where it has got to.
-    void play(const pa_sample_spec& sampleSpec, const WavClip& clip, Done finished) {
+    void play(const pa_sample_spec& serverFormat, const WavClip& clip, Done finished) {
         const bool preparing = phase != Phase::Idle;
         done = std::move(finished);
         sound = clip.pcm;
-        wanted = sampleSpec;
+        wanted = serverFormat;
         guard.start(guardMs(clip.durationMs));
         if (!preparing)
             openLine();
@@ -289,25 +290,26 @@ PulseOutput::~PulseOutput() = default;
 
 void PulseOutput::prepare(const PcmFormat& format) {
     Impl& d = *d_;
-    pa_sample_spec sampleSpec{};
-    if (d.phase != Impl::Phase::Idle || !toSpec(format, sampleSpec) || !d.resting.hasExpired() ||
-        !d.server.start())
+    pa_sample_spec serverFormat{};
+    if (d.phase != Impl::Phase::Idle || !toServerFormat(format, serverFormat) ||
+        !d.resting.hasExpired() || !d.server.start())
         return;
-    d.prepare(sampleSpec);
+    d.prepare(serverFormat);
 }
 
 void PulseOutput::play(const WavClip& clip, Done done) {
     Impl& d = *d_;
-    pa_sample_spec sampleSpec{};
+    pa_sample_spec serverFormat{};
     // Only a line being prepared ahead of the sounds may be taken over.
     const bool busy = d.phase != Impl::Phase::Idle && (d.done || d.phase > Impl::Phase::Opening);
-    if (busy || !toSpec(clip.format, sampleSpec) || clip.pcm.isEmpty() || !d.resting.hasExpired())
+    if (busy || !toServerFormat(clip.format, serverFormat) || clip.pcm.isEmpty() ||
+        !d.resting.hasExpired())
         return d.report(std::move(done), Status::Failed);
     // Started by prepare() as a rule; a sound asked for before that starts the server thread
     // itself.
     if (!d.server.start())
         return d.report(std::move(done), Status::NoServer);
-    d.play(sampleSpec, clip, std::move(done));
+    d.play(serverFormat, clip, std::move(done));
 }
 
 } // namespace cuiling

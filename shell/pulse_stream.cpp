@@ -8,23 +8,23 @@ namespace cuiling::pulse {
 
 // ---- the stream, opened and closed from the game's thread --------------------------------
 
-bool Stream::open(pa_context* context, const pa_sample_spec& spec) {
+bool Stream::open(pa_context* context, const pa_sample_spec& format) {
     close();
     // A game's sounds, so a desktop's policies and saved volumes for games apply to them
     // (not "event", which some mixers file under notifications).
     pa_proplist* props = pa_proplist_new();
     pa_proplist_sets(props, PA_PROP_MEDIA_ROLE, "game");
-    stream_ = pa_stream_new_with_proplist(context, "翠岭对局", &spec, nullptr, props);
+    stream_ = pa_stream_new_with_proplist(context, "翠岭对局", &format, nullptr, props);
     pa_proplist_free(props);
     if (!stream_)
         return false;
-    spec_ = spec;
+    format_ = format;
     pa_stream_set_state_callback(stream_, &Stream::onState, this);
     pa_stream_set_write_callback(stream_, &Stream::onWritable, this);
     // A short buffer on the server keeps the output's latency, and so every wait, small.
     pa_buffer_attr attr;
     attr.maxlength = uint32_t(-1);
-    attr.tlength = uint32_t(pa_usec_to_bytes(timings::soundLatencyMs * PA_USEC_PER_MSEC, &spec));
+    attr.tlength = uint32_t(pa_usec_to_bytes(timings::soundLatencyMs * PA_USEC_PER_MSEC, &format));
     attr.prebuf = uint32_t(-1);
     attr.minreq = uint32_t(-1);
     attr.fragsize = uint32_t(-1);
@@ -41,8 +41,8 @@ pa_stream_state_t Stream::state() const {
     return stream_ ? pa_stream_get_state(stream_) : PA_STREAM_UNCONNECTED;
 }
 
-bool Stream::isFor(const pa_sample_spec& spec) const {
-    return stream_ && pa_sample_spec_equal(&spec_, &spec);
+bool Stream::isFor(const pa_sample_spec& format) const {
+    return stream_ && pa_sample_spec_equal(&format_, &format);
 }
 
 // The answers still owed to a closed stream are dropped: each callback below checks that its

@@ -23,10 +23,10 @@ public:
 
     // Opens a corked stream for sounds of this kind on a ready connection, closing any other;
     // the server's answer comes as lineChanged(). False if refused at once; nothing is left open.
-    bool open(pa_context* context, const pa_sample_spec& spec);
+    bool open(pa_context* context, const pa_sample_spec& format);
     // UNCONNECTED when there is none.
     pa_stream_state_t state() const;
-    bool isFor(const pa_sample_spec& spec) const;
+    bool isFor(const pa_sample_spec& format) const;
     void close();
 
     // Step 1 for a sound; the rest follow on their own. False if the stream cannot be resumed.
@@ -55,7 +55,7 @@ private:
 
     LineEvents& events_;
     pa_stream* stream_ = nullptr;
-    pa_sample_spec spec_{};
+    pa_sample_spec format_{};
     // What the server has yet to be given of the sound under way, and how far it got.
     QByteArray pending_;
     qsizetype offset_ = 0;
