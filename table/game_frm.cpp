@@ -13,18 +13,18 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QLayout>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
+#include <utility>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
-#include <array>
-#include <utility>
 
 namespace cuiling {
 
@@ -241,13 +241,14 @@ void GameFrm::relayout() {
 }
 
 void GameFrm::refinePictures() {
-    controls_.surface->refine();
+    bool madeAnew = controls_.surface->refine();
     for (auto* view : controls_.surface->findChildren<ImageView*>(Qt::FindDirectChildrenOnly))
-        view->refine();
+        madeAnew = view->refine() || madeAnew;
 #ifdef __GLIBC__
     // The pictures of the last size were large and are gone: the memory goes back to the
     // system rather than staying with the allocator for the next size.
-    malloc_trim(0);
+    if (madeAnew)
+        malloc_trim(0);
 #endif
     emit picturesRefined();
 }

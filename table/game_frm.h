@@ -52,7 +52,6 @@ public:
 
     // The smallest factor the table is shown at: it fits a 640 × 480 screen whole.
     static constexpr double minimumFactor = 0.8;
-    const TableSpace& space() const { return space_; }
     void toggleFullScreen();
 
     // Multiplies every flight's duration; 0 lands each picture at once, on the same path. A

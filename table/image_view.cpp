@@ -56,11 +56,12 @@ void ImageView::setScale(double factor) {
     update();
 }
 
-void ImageView::refine() {
+bool ImageView::refine() {
     if (refined_)
-        return;
+        return false;
     rescale();
     update();
+    return true;
 }
 
 QSize ImageView::deviceSize() const {

@@ -32,8 +32,8 @@ public:
     // Drawn at factor × the design size, in the screen's device pixels. After a change of
     // factor the last picture stands in, stretched, until refine() makes it for the new size.
     void setScale(double factor);
-    double scale() const { return scale_; }
-    void refine();
+    // Returns whether a picture was made anew.
+    bool refine();
     // What is drawn, in device pixels: the picture made for the size it is shown at.
     const QPixmap& shown() const { return shown_; }
 

@@ -24,10 +24,6 @@ void TableSpace::add(QWidget* control, const QRect& design, const QFont* font) {
     items_.insert(control, item);
 }
 
-void TableSpace::remove(const QWidget* control) {
-    items_.remove(control);
-}
-
 void TableSpace::moveTo(QWidget* control, QPoint designTopLeft) {
     auto found = items_.find(control);
     if (found == items_.end())
@@ -65,11 +61,6 @@ QRect TableSpace::toWindow(const QRect& design) const {
                  std::max(scaled(design.top() + design.height(), factor_) - top, 1));
 }
 
-QPoint TableSpace::toDesign(QPoint onSurface) const {
-    return QPoint(static_cast<int>(std::floor(onSurface.x() / factor_)),
-                  static_cast<int>(std::floor(onSurface.y() / factor_)));
-}
-
 void TableSpace::apply(QWidget* control, Item& item) const {
     auto* view = qobject_cast<ImageView*>(control);
     // A picture that is not stretched gives its view its size.
@@ -90,8 +81,8 @@ void TableSpace::fit(QWidget* surface, QSize area) {
                        area.height() / double(tableClientSize.height()));
     const QSize table(scaled(tableClientSize.width(), factor_),
                       scaled(tableClientSize.height(), factor_));
-    origin_ = QPoint((area.width() - table.width()) / 2, (area.height() - table.height()) / 2);
-    surface->setGeometry(QRect(origin_, toWindow(QRect(QPoint(0, 0), tableSurfaceSize)).size()));
+    const QPoint origin((area.width() - table.width()) / 2, (area.height() - table.height()) / 2);
+    surface->setGeometry(QRect(origin, toWindow(QRect(QPoint(0, 0), tableSurfaceSize)).size()));
     if (auto* view = qobject_cast<ImageView*>(surface))
         view->setScale(factor_);
     for (auto it = items_.begin(); it != items_.end(); ++it)

@@ -19,14 +19,8 @@ namespace cuiling {
 // resize in mid-flight lands everything in its place at the new size.
 class TableSpace {
 public:
-    double factor() const { return factor_; }
-    // The surface's top-left corner in the client area.
-    QPoint origin() const { return origin_; }
-
     // A control on the surface, placed at design rectangle; its font, if given, grows with it.
     void add(QWidget* control, const QRect& design, const QFont* font = nullptr);
-    void remove(const QWidget* control);
-    void moveTo(QWidget* control, QPoint designTopLeft);
     void resizeTo(QWidget* control, QSize designSize);
     QRect designRect(const QWidget* control) const;
 
@@ -37,9 +31,8 @@ public:
     // Fits the design to a client area of the given size and places every control anew.
     void fit(QWidget* surface, QSize area);
 
-    // A design rectangle on the surface, in the window's pixels, and back.
+    // A design rectangle on the surface, in the window's pixels.
     QRect toWindow(const QRect& design) const;
-    QPoint toDesign(QPoint onSurface) const;
 
 private:
     struct Item {
@@ -48,10 +41,10 @@ private:
         bool scalesFont = false;
     };
     void apply(QWidget* control, Item& item) const;
+    void moveTo(QWidget* control, QPoint designTopLeft);
 
     QHash<const QWidget*, Item> items_;
     double factor_ = 1.0;
-    QPoint origin_;
 };
 
 } // namespace cuiling

@@ -21,6 +21,7 @@
 
 #include <memory>
 
+#include "fill_settings.h"
 #include "top_level.h"
 #include "type_text.h"
 
@@ -158,14 +159,7 @@ void TestAppFlow::setUpMatch(GameFrm* table, int level) {
     trigger("Mud_GStart");
     SetFrm* settings = window<SetFrm>();
     QVERIFY(settings);
-    typeText(settings->findChild<QLineEdit*>(QStringLiteral("Text1")), QStringLiteral("玩家"));
-    QTest::mouseClick(settings->findChild<QRadioButton*>(QStringLiteral("Option1(1)")),
-                      Qt::LeftButton);
-    auto* levels = settings->findChild<QComboBox*>(QStringLiteral("Combo1"));
-    levels->setCurrentIndex(level);
-    emit levels->activated(level);
-    QTest::mouseClick(settings->findChild<QPushButton*>(QStringLiteral("Command1")),
-                      Qt::LeftButton);
+    fillSettings(settings, QStringLiteral("玩家"), level);
     QVERIFY(table->isVisible());
     QTRY_VERIFY(!window<SetFrm>()); // the closed window has gone
 }

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+#include "fill_settings.h"
 #include "top_level.h"
 #include "type_text.h"
 
@@ -91,14 +92,7 @@ void TestMoveInput::init() {
     action("Mud_GStart")->trigger();
     auto* settings = window<SetFrm>();
     QVERIFY(settings);
-    typeText(settings->findChild<QLineEdit*>(QStringLiteral("Text1")), QStringLiteral("玩家"));
-    QTest::mouseClick(settings->findChild<QRadioButton*>(QStringLiteral("Option1(1)")),
-                      Qt::LeftButton);
-    auto* levels = settings->findChild<QComboBox*>(QStringLiteral("Combo1"));
-    levels->setCurrentIndex(0);
-    emit levels->activated(0);
-    QTest::mouseClick(settings->findChild<QPushButton*>(QStringLiteral("Command1")),
-                      Qt::LeftButton);
+    fillSettings(settings, QStringLiteral("玩家"), 0);
     QVERIFY(table_->isVisible());
     QVERIFY(view("Image4")->isEnabled());
     QVERIFY(QTest::qWaitForWindowActive(table_));
