@@ -65,7 +65,7 @@ int main(int argc, char* argv[]) {
     GameFrm table;
     ClockRandom random(1);
     random.pinSeed(1);
-    Match match(table, random);
+    Match match(table.port(), random);
     match.setSoundFolder(QDir::toNativeSeparators(wav).toStdString());
     SoundPlayer sound;
     SoundLedger ledger;

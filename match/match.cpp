@@ -101,8 +101,12 @@ void Match::applyDifficulty(int index) {
     state_.difficulty = static_cast<std::int16_t>(index);
 }
 
-void Match::settingsConfirmed(bool accepted) {
+void Match::settingsConfirmed(bool accepted, const std::string& playerName) {
     if (accepted) {
+        port_.setDealEnabled(true);
+        setLabel(TableLabel::PlayerName, playerName);
+        setLabel(TableLabel::Score, numberText(state_.playerScore));
+        setLabel(TableLabel::Cap, numberText(state_.capStake));
         // The pot is empty between deals and never during one.
         const bool dealUnderWay = beforeSettings_ && beforeSettings_->first.pot != 0;
         beforeSettings_.reset();

@@ -32,9 +32,10 @@ public:
     void applyStakeLevel(int index);
     void applyDifficulty(int index);
     // The settings window's OK: playerTurn 0 and actionCount 1 on every path. Accepted
-    // settings start the new match with a fresh deck; a deal that was under way when the
+    // settings start the new match with a fresh deck and write the table's labels for it (the
+    // player's name, score and cap) and enable the deal; a deal that was under way when the
     // settings opened is dropped from the table, its pot paid to neither side.
-    void settingsConfirmed(bool accepted);
+    void settingsConfirmed(bool accepted, const std::string& playerName = {});
     // The settings window closed. Without an accepted OK the match goes on exactly as it was
     // before the settings opened, and this returns true.
     bool settingsClosed();

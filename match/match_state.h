@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -37,6 +38,13 @@ inline constexpr StakeLevel stakeLevels[5] = {
 
 // The values of the six chips of every chip row, by index.
 inline constexpr std::int32_t chipValues[6] = {1, 5, 10, 50, 100, 500};
+
+// How many chips of each value pay an amount of 0 or more, the largest values first.
+std::array<int, 6> chipCounts(std::int32_t amount);
+// Whether the chip of this index fits in a room: the raise panel offers only those.
+constexpr bool chipFits(std::int32_t room, int index) {
+    return room / chipValues[index] >= 1;
+}
 
 // The text every label and text box shows for a number: one space before a number of 0 or
 // more, a minus sign before a negative one, no grouping.

@@ -64,7 +64,7 @@ void App::splashClosed() {
     if (ending_ || table_)
         return;
     table_ = new GameFrm;
-    match_ = std::make_unique<Match>(*table_, random_);
+    match_ = std::make_unique<Match>(table_->port(), random_);
     match_->setSoundFolder(
         QDir::toNativeSeparators(dataPath(QStringLiteral("wav")) + QStringLiteral("/"))
             .toStdString());
@@ -118,11 +118,11 @@ void App::startMatch() {
     // 取消 leaves the match and the table as they are now.
     if (!settings_)
         dealWasEnabled_ = table_->controls().dealPile->isEnabled();
-    table_->setDealEnabled(false);
+    table_->port().setDealEnabled(false);
     match_->openSettings();
     if (!settings_) {
         settings_ = new SetFrm(
-            *match_, *table_, [this](const QString& text, const QString& title, MessageIcon icon) {
+            *match_, [this](const QString& text, const QString& title, MessageIcon icon) {
                 showMessageBox(settings_, text, title, icon, [this] { takeFocus(settings_); });
             });
         connect(settings_, &SetFrm::closed, this, &App::settingsClosed);
@@ -141,7 +141,7 @@ void App::settingsClosed() {
     if (ending_ || !table_)
         return;
     if (match_->settingsClosed())
-        table_->setDealEnabled(dealWasEnabled_);
+        table_->port().setDealEnabled(dealWasEnabled_);
     table_->show();
     table_->activateWindow();
 }

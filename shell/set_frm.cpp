@@ -86,9 +86,8 @@ QLineEdit* addTextField(QWidget* parent, const QString& name, const QRect& geome
 
 } // namespace
 
-SetFrm::SetFrm(Match& match, TablePort& table, MessageFunction message, QWidget* parent)
-    : QWidget(parent, settingsWindowFlags), match_(match), table_(table),
-      message_(std::move(message)) {
+SetFrm::SetFrm(Match& match, MessageFunction message, QWidget* parent)
+    : QWidget(parent, settingsWindowFlags), match_(match), message_(std::move(message)) {
     setObjectName(QStringLiteral("SetFrm"));
     setAttribute(Qt::WA_DeleteOnClose);
     presentAsDialog(this);
@@ -218,13 +217,8 @@ void SetFrm::confirm() {
         stakeLevel_->setFocus();
     } else {
         accepted = true;
-        const MatchState& state = match_.state();
-        table_.setDealEnabled(true);
-        table_.setLabel(TableLabel::PlayerName, name_->text().trimmed().toStdString());
-        table_.setLabel(TableLabel::Score, numberText(state.playerScore));
-        table_.setLabel(TableLabel::Cap, numberText(state.capStake));
     }
-    match_.settingsConfirmed(accepted);
+    match_.settingsConfirmed(accepted, name_->text().trimmed().toStdString());
     if (accepted)
         close();
 }

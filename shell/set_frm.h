@@ -21,7 +21,7 @@ class TablePort;
 class SetFrm : public QWidget {
     Q_OBJECT
 public:
-    SetFrm(Match& match, TablePort& table, MessageFunction message, QWidget* parent = nullptr);
+    SetFrm(Match& match, MessageFunction message, QWidget* parent = nullptr);
 
     // OK: checks the entries in order and stops at the first fault; hands a good set-up to the
     // table and closes the window.
@@ -40,7 +40,6 @@ private:
     void stakeLevelPicked(int index);
 
     Match& match_;
-    TablePort& table_;
     MessageFunction message_;
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;

@@ -5,12 +5,15 @@
 
 namespace cuiling {
 
-class PictureStore;
+class PicturePipeline;
 class TableSpace;
 
 // A picture on the table with no background of its own. With stretch on it keeps its size and
-// scales any picture to it; with stretch off it takes the size of each picture it is given.
-// Border style 1 draws the single-line frame of a pressed picture button.
+// shows any picture at it; with stretch off it takes the size of each picture it is given.
+//
+// The picture is drawn 1:1 in the screen's device pixels: made, off the GUI thread, at exactly
+// the size of the device pixels the view covers in its window. Until that picture is there (a
+// new size, a new screen, a new picture) the last one stands in, stretched.
 class ImageView : public QWidget {
     Q_OBJECT
 public:
@@ -18,64 +21,50 @@ public:
 
     bool stretch() const { return stretch_; }
 
+    // The picture at its design size, as the store hands it out.
     const QPixmap& picture() const { return picture_; }
     bool hasPicture() const { return !picture_.isNull(); }
     void setPicture(const QPixmap& picture);
     void clearPicture() { setPicture(QPixmap()); }
     // The picture's size in the table's design space.
-    QSize designSize() const { return picture_.deviceIndependentSize().toSize(); }
+    QSize designSize() const { return picture_.size(); }
 
-    // The table's space places the view and gives it the table's factor; the store draws its
-    // pictures at the size the view shows them.
+    // The table's space places the view; the pipeline makes its pictures.
     void setSpace(TableSpace* space) { space_ = space; }
-    void setPictureStore(PictureStore* store) { store_ = store; }
-    // Drawn at factor × the design size, in the screen's device pixels. After a change of
-    // factor the last picture stands in, stretched, until refine() makes it for the new size.
-    void setScale(double factor);
-    // Returns whether a picture was made anew.
-    bool refine();
-    // What is drawn, in device pixels: the picture made for the size it is shown at.
+    void setPipeline(PicturePipeline* pipeline) { pipeline_ = pipeline; }
+    // Where the picture lies in the view, when it does not fill it (the table's surface
+    // reaches past its picture).
+    void setPictureRect(const QRect& rect);
+
+    // The device pixels of the window's backing store that the picture covers: the view's
+    // edges in the window, times the device pixel ratio, each rounded once.
+    QRect deviceRect() const;
+    // What is drawn: the picture made for deviceRect()'s size, or the stand-in until then.
     const QPixmap& shown() const { return shown_; }
-
-    int borderStyle() const { return borderStyle_; }
-    void setBorderStyle(int style);
-
-    // A press and release of the primary button, for the keyboard and screen readers: the
-    // same signals as the mouse gives, so a key does exactly what a click does.
-    void trigger();
+    // The picture shown is the one made for the view's present device size.
+    bool isExact() const;
+    // Asks for the picture at the view's present device size, if it is not shown already.
+    void refine();
+    // The picture made at a device size, from the pipeline: taken if the view still shows
+    // that picture at that size, dropped otherwise. Returns whether it was taken.
+    bool offerMade(qint64 pictureKey, const QPixmap& made);
 
 signals:
     // Every assignment, the same picture again and clearing included.
     void pictureChanged(const QPixmap& picture);
-    void pressed(Qt::MouseButton button);
-    void released(Qt::MouseButton button);
-    // A press and a release of the same button, the release over the picture.
-    void clicked(Qt::MouseButton button);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    // Makes the picture for the size it is shown at.
-    void rescale();
-    QSize deviceSize() const;
-
     bool stretch_;
-    int borderStyle_ = 0;
     QPixmap picture_;
-    QPixmap shown_; // the picture at the size it is drawn, scaled once per picture or size
-    bool refined_ = true;
-    double scale_ = 1.0;
+    QPixmap shown_;      // at a device size, or a stand-in
+    qint64 shownOf_ = 0; // the cache key of the picture that shown_ was made from
+    QRect pictureRect_;  // null: the whole view
     TableSpace* space_ = nullptr;
-    PictureStore* store_ = nullptr;
-    Qt::MouseButton pressedButton_ = Qt::NoButton;
+    PicturePipeline* pipeline_ = nullptr;
 };
 
 } // namespace cuiling

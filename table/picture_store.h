@@ -1,10 +1,11 @@
 #pragma once
 
+#include "table/picture_maker.h"
+
 #include <QColor>
 #include <QCursor>
 #include <QHash>
 #include <QIcon>
-#include <QImage>
 #include <QPixmap>
 #include <QString>
 
@@ -14,9 +15,10 @@ namespace cuiling {
 // there is one, drawn in the same place. Null when the resource is missing.
 QPixmap pictureAtScale(const QString& resource);
 
-// The table's artwork, each picture loaded when it is first asked for and kept from then on. A
-// picture missing from the program's resources is drawn in its place at the catalogue's size, so
-// the table stays usable and laid out right.
+// The table's artwork at its design size, each picture loaded when it is first asked for and
+// kept from then on. A picture missing from the program's resources is drawn in its place at the
+// catalogue's size, so the table stays usable and laid out right. The pictures at the sizes the
+// table shows them are made from these by makePicture().
 class PictureStore {
 public:
     // What one of the store's pictures shows, for screen readers.
@@ -37,14 +39,9 @@ public:
     QIcon windowIcon();
     QCursor handCursor();
 
-    // One of the store's pictures drawn at exactly deviceSize device pixels, for a screen of
-    // the given device pixel ratio. At the picture's own size it is the picture itself; at any
-    // other it is reduced smoothly from the smallest drawing of it at least that large (its
-    // name@2x or name@5x), and a card face is drawn from its SVG at exactly that size: never
-    // enlarged, unless it is larger than the finest drawing there is. The finer drawings are
-    // read only when a size needs them, and only the size asked last is kept for each picture.
-    // A picture that is not the store's is scaled smoothly.
-    QPixmap render(const QPixmap& picture, QSize deviceSize, qreal ratio);
+    // What a picture handed out by this store is drawn from at other sizes; a picture that is
+    // not the store's has no name and is only scaled.
+    PictureSource source(const QPixmap& picture) const;
 
     // Which card face, back or chip a picture handed out by this store is; None for any other
     // picture. Only pictures already asked for are known, so nothing is decoded to answer.
@@ -53,12 +50,10 @@ public:
 private:
     QPixmap picture(const QString& name);
     QPixmap identified(const QString& name, Identity identity);
-    QImage drawAt(const QPixmap& picture, QSize deviceSize) const;
 
     QHash<QString, QPixmap> pictures_;
-    QHash<qint64, QString> names_;       // of the pictures handed out, by cache key
-    QHash<qint64, QPixmap> rendered_;    // the size asked last, by the picture's cache key
-    QHash<qint64, Identity> identities_; // by the picture's cache key
+    QHash<qint64, PictureSource> sources_; // of the pictures handed out, by cache key
+    QHash<qint64, Identity> identities_;   // by the picture's cache key
 };
 
 } // namespace cuiling

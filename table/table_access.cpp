@@ -2,6 +2,7 @@
 
 #include "match/match_state.h"
 #include "table/image_view.h"
+#include "table/picture_button.h"
 #include "table/picture_store.h"
 #include "table/table_keys.h"
 #include "table/table_layout.h"
@@ -33,8 +34,8 @@ public:
             return QAccessibleWidget::doAction(name);
         // Later, from the event loop, like a click: the screen reader's call returns at once
         // and the move runs as if the player had clicked.
-        QMetaObject::invokeMethod(static_cast<ImageView*>(widget()), &ImageView::trigger,
-                                  Qt::QueuedConnection);
+        if (auto* button = qobject_cast<PictureButton*>(widget()))
+            QMetaObject::invokeMethod(button, &PictureButton::trigger, Qt::QueuedConnection);
     }
     QStringList keyBindingsForAction(const QString& name) const override {
         return name == pressAction() && !key_.isEmpty() ? QStringList{key_} : QStringList{};
@@ -94,7 +95,8 @@ private:
 };
 
 QAccessibleInterface* tableAccessible(const QString& className, QObject* object) {
-    if (className == QLatin1String("cuiling::ImageView"))
+    if (className == QLatin1String("cuiling::ImageView") ||
+        className == QLatin1String("cuiling::PictureButton"))
         return new PictureAccessible(static_cast<ImageView*>(object));
     if (className == QLatin1String("cuiling::TextLabel"))
         return new LabelAccessible(static_cast<TextLabel*>(object));
@@ -169,9 +171,8 @@ void installTableAccessibility() {
 void makeTableAccessible(const TableControls& c, PictureStore& pictures) {
     c.surface->setAccessibleName(QStringLiteral("牌桌"));
     c.dealPile->setAccessibleName(QStringLiteral("发牌"));
-    const char* const captions[] = {"开牌", "加注", "跟牌", "放弃"};
-    for (std::size_t i = 0; i < c.actionButtons.size(); ++i)
-        c.actionButtons[i]->setAccessibleName(QString::fromUtf8(captions[i]));
+    for (ActionButton button : allActionButtons)
+        c.actionButton(button)->setAccessibleName(actionCaption(button));
     for (std::size_t i = 0; i < c.playerChips.size(); ++i)
         c.playerChips[i]->setAccessibleName(QString::number(chipValues[i]));
 
@@ -182,19 +183,19 @@ void makeTableAccessible(const TableControls& c, PictureStore& pictures) {
     namePlaces(c.computerChips, pictures, QStringLiteral("电脑的筹码 %1"));
     namePlaces(c.pileBacks, pictures, QStringLiteral("牌堆 %1"));
 
-    nameLabel(c.cap, QStringLiteral("封顶分数"));
-    nameLabel(c.stake, QStringLiteral("本局底分"));
-    nameLabel(c.score, QStringLiteral("你总共的分数"));
-    nameLabel(c.potLabel, QStringLiteral("底池"));
-    nameLabel(c.playerName, QStringLiteral("玩家姓名"));
-    nameLabel(c.computerAction, QStringLiteral("电脑的动作"));
-    nameLabel(c.outcome, QStringLiteral("本局结果"));
-    nameLabel(c.raiseAmount, QStringLiteral("加注分数"));
+    nameLabel(c.label(TableLabel::Cap), QStringLiteral("封顶分数"));
+    nameLabel(c.label(TableLabel::Stake), QStringLiteral("本局底分"));
+    nameLabel(c.label(TableLabel::Score), QStringLiteral("你总共的分数"));
+    nameLabel(c.label(TableLabel::Pot), QStringLiteral("底池"));
+    nameLabel(c.label(TableLabel::PlayerName), QStringLiteral("玩家姓名"));
+    nameLabel(c.label(TableLabel::ComputerAction), QStringLiteral("电脑的动作"));
+    nameLabel(c.label(TableLabel::Outcome), QStringLiteral("本局结果"));
+    nameLabel(c.label(TableLabel::RaiseAmount), QStringLiteral("加注分数"));
     // The headings printed on the table label the numbers beside them.
-    c.capHeading->setBuddy(c.cap);
-    c.scoreHeading->setBuddy(c.score);
-    c.stakeHeading->setBuddy(c.stake);
-    c.nameHeading->setBuddy(c.playerName);
+    c.capHeading->setBuddy(c.label(TableLabel::Cap));
+    c.scoreHeading->setBuddy(c.label(TableLabel::Score));
+    c.stakeHeading->setBuddy(c.label(TableLabel::Stake));
+    c.nameHeading->setBuddy(c.label(TableLabel::PlayerName));
 }
 
 } // namespace cuiling

@@ -1,6 +1,7 @@
 #include "table/table_keys.h"
 
 #include "table/image_view.h"
+#include "table/picture_button.h"
 #include "table/table_layout.h"
 
 #include <QKeySequence>
@@ -18,7 +19,7 @@ namespace {
 struct Binding {
     const char* control; // its name in the layout
     QWidget* (*of)(const TableControls&);
-    const char* caption; // what the control does, as its tooltip says it
+    const char* caption; // what the control does, as its tooltip says it; an action button's own
     QList<QKeySequence> keys;
     const char* keyText;
     // The key presses the push button that has the focus instead, as Enter does in a dialog.
@@ -34,22 +35,22 @@ const std::array<Binding, 13>& bindings() {
          "D"},
         {"Image9",
          [](const TableControls& c) -> QWidget* { return c.actionButton(ActionButton::Follow); },
-         "跟牌",
+         nullptr,
          {QKeySequence(Qt::Key_F)},
          "F"},
         {"Image8",
          [](const TableControls& c) -> QWidget* { return c.actionButton(ActionButton::Raise); },
-         "加注",
+         nullptr,
          {QKeySequence(Qt::Key_R)},
          "R"},
         {"Image10",
          [](const TableControls& c) -> QWidget* { return c.actionButton(ActionButton::GiveUp); },
-         "放弃",
+         nullptr,
          {QKeySequence(Qt::Key_X)},
          "X"},
         {"Image7",
          [](const TableControls& c) -> QWidget* { return c.actionButton(ActionButton::Open); },
-         "开牌",
+         nullptr,
          {QKeySequence(Qt::Key_O)},
          "O"},
         {"Image5(0)",
@@ -98,7 +99,7 @@ const std::array<Binding, 13>& bindings() {
 }
 
 void press(QWidget* control) {
-    if (auto* view = qobject_cast<ImageView*>(control))
+    if (auto* view = qobject_cast<PictureButton*>(control))
         view->trigger();
     else if (auto* button = qobject_cast<QPushButton*>(control))
         button->click();
@@ -126,9 +127,12 @@ void installTableKeys(QWidget* window, const TableControls& controls) {
         // Tab reaches the control, a click does not move the focus: the mouse works as before.
         if (qobject_cast<ImageView*>(control))
             control->setFocusPolicy(Qt::TabFocus);
+        QString caption = QString::fromUtf8(binding.caption);
+        for (ActionButton button : allActionButtons)
+            if (controls.actionButton(button) == control)
+                caption = actionCaption(button);
         control->setToolTip(
-            QStringLiteral("%1（按键 %2）")
-                .arg(QString::fromUtf8(binding.caption), QString::fromLatin1(binding.keyText)));
+            QStringLiteral("%1（按键 %2）").arg(caption, QString::fromLatin1(binding.keyText)));
         if (previous)
             QWidget::setTabOrder(previous, control);
         previous = control;

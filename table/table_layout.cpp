@@ -2,6 +2,7 @@
 
 #include "table/image_view.h"
 #include "table/interface_font.h"
+#include "table/picture_button.h"
 #include "table/picture_store.h"
 #include "table/table_space.h"
 #include "table/text_label.h"
@@ -17,7 +18,7 @@ namespace cuiling {
 
 namespace {
 
-enum class Kind { Button, View, StretchedView, Label };
+enum class Kind { Button, View, PictureButton, StretchedView, Label };
 enum class Content { None, Back, Chip, ActionButton };
 enum class Face { Song, SongLarge, Kai, Interface };
 
@@ -63,10 +64,10 @@ constexpr Control layout[] = {
     {"Label16", Kind::Label, 8, 72, 89, 17, Content::None, 0, "", Face::Song, highlightText},
     {"Label11", Kind::Label, 376, 72, 81, 33, Content::None, 0, "", Face::SongLarge, white},
     {"Label9", Kind::Label, 8, 56, 57, 17, Content::None, 0, "本局底分:", Face::Song, white},
-    {"Image10", Kind::View, 224, 464, 40, 17, Content::ActionButton, 3, "", Face::Song, white, Qt::AlignLeft, false},
-    {"Image9", Kind::View, 128, 464, 40, 17, Content::ActionButton, 2, "", Face::Song, white, Qt::AlignLeft, false},
-    {"Image8", Kind::View, 176, 464, 40, 17, Content::ActionButton, 1, "", Face::Song, white, Qt::AlignLeft, false},
-    {"Image7", Kind::View, 312, 464, 40, 17, Content::ActionButton, 0, "", Face::Song, white, Qt::AlignLeft, false},
+    {"Image10", Kind::PictureButton, 224, 464, 40, 17, Content::ActionButton, 3, "", Face::Song, white, Qt::AlignLeft, false},
+    {"Image9", Kind::PictureButton, 128, 464, 40, 17, Content::ActionButton, 2, "", Face::Song, white, Qt::AlignLeft, false},
+    {"Image8", Kind::PictureButton, 176, 464, 40, 17, Content::ActionButton, 1, "", Face::Song, white, Qt::AlignLeft, false},
+    {"Image7", Kind::PictureButton, 312, 464, 40, 17, Content::ActionButton, 0, "", Face::Song, white, Qt::AlignLeft, false},
     {"Label13", Kind::Label, 384, 488, 121, 17, Content::None, 0, "", Face::Interface, highlightText, Qt::AlignHCenter},
     {"Label12", Kind::Label, 384, 464, 65, 17, Content::None, 0, "玩家姓名:", Face::Song, highlightText},
     {"Label10", Kind::Label, 280, 216, 73, 17, Content::None, 0, "", Face::Song, {255, 255, 128}},
@@ -76,12 +77,12 @@ constexpr Control layout[] = {
     {"Image6(2)", Kind::View, 192, 192, 33, 33},
     {"Image6(1)", Kind::View, 208, 176, 33, 33},
     {"Image6(0)", Kind::View, 232, 192, 33, 33},
-    {"Image5(5)", Kind::View, 456, 376, 26, 27, Content::Chip, 5, "", Face::Song, white, Qt::AlignLeft, false},
-    {"Image5(4)", Kind::View, 424, 376, 27, 27, Content::Chip, 4, "", Face::Song, white, Qt::AlignLeft, false},
-    {"Image5(3)", Kind::View, 392, 376, 27, 27, Content::Chip, 3, "", Face::Song, white, Qt::AlignLeft, false},
-    {"Image5(2)", Kind::View, 456, 344, 27, 27, Content::Chip, 2, "", Face::Song, white, Qt::AlignLeft, false},
-    {"Image5(1)", Kind::View, 424, 344, 27, 27, Content::Chip, 1, "", Face::Song, white, Qt::AlignLeft, false},
-    {"Image5(0)", Kind::View, 392, 344, 27, 26, Content::Chip, 0, "", Face::Song, white, Qt::AlignLeft, false},
+    {"Image5(5)", Kind::PictureButton, 456, 376, 26, 27, Content::Chip, 5, "", Face::Song, white, Qt::AlignLeft, false},
+    {"Image5(4)", Kind::PictureButton, 424, 376, 27, 27, Content::Chip, 4, "", Face::Song, white, Qt::AlignLeft, false},
+    {"Image5(3)", Kind::PictureButton, 392, 376, 27, 27, Content::Chip, 3, "", Face::Song, white, Qt::AlignLeft, false},
+    {"Image5(2)", Kind::PictureButton, 456, 344, 27, 27, Content::Chip, 2, "", Face::Song, white, Qt::AlignLeft, false},
+    {"Image5(1)", Kind::PictureButton, 424, 344, 27, 27, Content::Chip, 1, "", Face::Song, white, Qt::AlignLeft, false},
+    {"Image5(0)", Kind::PictureButton, 392, 344, 27, 26, Content::Chip, 0, "", Face::Song, white, Qt::AlignLeft, false},
     {"Image2(1)", Kind::StretchedView, 208, 344, 63, 91},
     {"Label8", Kind::Label, 88, 368, 17, 17, Content::None, 0, "分", Face::Interface, white, Qt::AlignHCenter},
     {"Label7", Kind::Label, 8, 368, 81, 17, Content::None, 0, "", Face::Song, highlightText},
@@ -94,7 +95,7 @@ constexpr Control layout[] = {
     {"Image3(0)", Kind::StretchedView, 128, 16, 65, 89},
     {"Image2(2)", Kind::StretchedView, 288, 344, 63, 90},
     {"Image2(0)", Kind::StretchedView, 128, 344, 63, 91},
-    {"Image4", Kind::View, 384, 176, 61, 91, Content::Back},
+    {"Image4", Kind::PictureButton, 384, 176, 61, 91, Content::Back},
     {"Image1(1)", Kind::View, 400, 176, 61, 91, Content::Back},
     {"Image1(0)", Kind::View, 416, 176, 61, 91, Content::Back},
 };
@@ -140,10 +141,12 @@ QWidget* create(const Control& control, QWidget* surface, PictureStore& pictures
         break;
     }
     case Kind::View:
+    case Kind::PictureButton:
     case Kind::StretchedView: {
-        auto* view = new ImageView(control.kind == Kind::StretchedView, surface);
+        auto* view = control.kind == Kind::PictureButton
+                         ? new PictureButton(surface)
+                         : new ImageView(control.kind == Kind::StretchedView, surface);
         view->setSpace(&space);
-        view->setPictureStore(&pictures);
         if (control.content == Content::Back)
             view->setPicture(pictures.back());
         else if (control.content == Content::Chip)
@@ -177,14 +180,24 @@ QWidget* create(const Control& control, QWidget* surface, PictureStore& pictures
     return widget;
 }
 
-template <std::size_t N>
-void collect(std::array<ImageView*, N>& views, QWidget* surface, const char* array) {
+template <typename View, std::size_t N>
+void collect(std::array<View*, N>& views, QWidget* surface, const char* array) {
     for (std::size_t i = 0; i < N; ++i)
-        views[i] = surface->findChild<ImageView*>(QStringLiteral("%1(%2)").arg(array).arg(i),
-                                                  Qt::FindDirectChildrenOnly);
+        views[i] = surface->findChild<View*>(QStringLiteral("%1(%2)").arg(array).arg(i),
+                                             Qt::FindDirectChildrenOnly);
 }
 
 } // namespace
+
+QString actionCaption(ActionButton button) {
+    static constexpr const char* captions[] = {"开牌", "加注", "跟牌", "放弃"};
+    return QString::fromUtf8(captions[static_cast<std::size_t>(button)]);
+}
+
+QString actionPictureName(ActionButton button) {
+    static constexpr const char* names[] = {"btn_open", "btn_raise", "btn_follow", "btn_giveup"};
+    return QString::fromLatin1(names[static_cast<std::size_t>(button)]);
+}
 
 TableControls buildTable(QWidget* clientArea, PictureStore& pictures, TableSpace& space) {
     TableControls controls;
@@ -192,7 +205,6 @@ TableControls buildTable(QWidget* clientArea, PictureStore& pictures, TableSpace
     // disabled for a moment whenever About opens.
     auto* surface = new ImageView(false, clientArea);
     surface->setObjectName(QStringLiteral("Picture1"));
-    surface->setPictureStore(&pictures);
     surface->setPicture(pictures.table());
     surface->setGeometry(QRect(QPoint(0, 0), tableSurfaceSize));
     controls.surface = surface;
@@ -209,38 +221,34 @@ TableControls buildTable(QWidget* clientArea, PictureStore& pictures, TableSpace
     collect(controls.pot, surface, "Image6");
     collect(controls.computerChips, surface, "Image11");
     collect(controls.raisePile, surface, "Image12");
-    const auto view = [surface](const char* name) {
-        return surface->findChild<ImageView*>(QString::fromLatin1(name),
-                                              Qt::FindDirectChildrenOnly);
+    const auto button = [surface](const char* name) {
+        return surface->findChild<PictureButton*>(QString::fromLatin1(name),
+                                                  Qt::FindDirectChildrenOnly);
     };
     const auto label = [surface](const char* name) {
         return surface->findChild<TextLabel*>(QString::fromLatin1(name),
                                               Qt::FindDirectChildrenOnly);
     };
-    const auto button = [surface](const char* name) {
+    const auto pushButton = [surface](const char* name) {
         return surface->findChild<QPushButton*>(QString::fromLatin1(name),
                                                 Qt::FindDirectChildrenOnly);
     };
-    controls.dealPile = view("Image4");
+    controls.dealPile = button("Image4");
     controls.dealPile->setEnabled(false);
     controls.dealPile->setCursor(pictures.handCursor());
-    controls.actionButtons = {view("Image7"), view("Image8"), view("Image9"), view("Image10")};
-    controls.raiseAmount = label("Label1");
-    controls.cap = label("Label4");
-    controls.outcome = label("Label5");
-    controls.score = label("Label7");
-    controls.potLabel = label("Label10");
-    controls.computerAction = label("Label11");
-    controls.playerName = label("Label13");
+    controls.actionButtons = {button("Image7"), button("Image8"), button("Image9"),
+                              button("Image10")};
+    // In the order of TableLabel.
+    controls.labels = {label("Label1"),  label("Label4"),  label("Label5"),  label("Label7"),
+                       label("Label10"), label("Label11"), label("Label13"), label("Label16")};
     // A long name ends in "…", whole in its tooltip.
-    controls.playerName->setElideMode(Qt::ElideRight);
-    controls.stake = label("Label16");
+    controls.label(TableLabel::PlayerName)->setElideMode(Qt::ElideRight);
     controls.capHeading = label("Label3");
     controls.scoreHeading = label("Label6");
     controls.stakeHeading = label("Label9");
     controls.nameHeading = label("Label12");
-    controls.confirm = button("Command1");
-    controls.cancel = button("Command2");
+    controls.confirm = pushButton("Command1");
+    controls.cancel = pushButton("Command2");
     return controls;
 }
 

@@ -3,6 +3,7 @@
 #include "match/table_port.h"
 
 #include <QSize>
+#include <QString>
 
 #include <array>
 #include <cstddef>
@@ -13,6 +14,7 @@ class QWidget;
 namespace cuiling {
 
 class ImageView;
+class PictureButton;
 class PictureStore;
 class TableSpace;
 class TextLabel;
@@ -25,26 +27,28 @@ inline constexpr QSize tableSurfaceSize{513, 521};
 // The felt drawn when the table's picture cannot be read.
 inline constexpr QSize drawnTableSize{512, 516};
 
+inline constexpr std::array<ActionButton, 4> allActionButtons{
+    ActionButton::Open, ActionButton::Raise, ActionButton::Follow, ActionButton::GiveUp};
+// What an action button says: "开牌", "加注", "跟牌", "放弃".
+QString actionCaption(ActionButton button);
+// The file name of its picture without the extension: "btn_open" and so on.
+QString actionPictureName(ActionButton button);
+
 // The controls on the table surface Picture1, by their names in the layout.
 struct TableControls {
-    ImageView* surface = nullptr;              // Picture1
-    std::array<ImageView*, 2> pileBacks{};     // Image1
-    std::array<ImageView*, 3> playerCards{};   // Image2
-    std::array<ImageView*, 3> computerCards{}; // Image3
-    ImageView* dealPile = nullptr;             // Image4
-    std::array<ImageView*, 6> playerChips{};   // Image5
-    std::array<ImageView*, 6> pot{};           // Image6
-    std::array<ImageView*, 4> actionButtons{}; // by ActionButton: Image7 to Image10
-    std::array<ImageView*, 6> computerChips{}; // Image11
-    std::array<ImageView*, 6> raisePile{};     // Image12
-    TextLabel* raiseAmount = nullptr;          // Label1
-    TextLabel* cap = nullptr;                  // Label4
-    TextLabel* outcome = nullptr;              // Label5
-    TextLabel* score = nullptr;                // Label7
-    TextLabel* potLabel = nullptr;             // Label10
-    TextLabel* computerAction = nullptr;       // Label11
-    TextLabel* playerName = nullptr;           // Label13
-    TextLabel* stake = nullptr;                // Label16
+    ImageView* surface = nullptr;                  // Picture1
+    std::array<ImageView*, 2> pileBacks{};         // Image1
+    std::array<ImageView*, 3> playerCards{};       // Image2
+    std::array<ImageView*, 3> computerCards{};     // Image3
+    std::array<PictureButton*, 6> playerChips{};   // Image5
+    std::array<ImageView*, 6> pot{};               // Image6
+    std::array<PictureButton*, 4> actionButtons{}; // by ActionButton: Image7 to Image10
+    std::array<ImageView*, 6> computerChips{};     // Image11
+    std::array<ImageView*, 6> raisePile{};         // Image12
+    PictureButton* dealPile = nullptr;             // Image4
+    // The labels the match writes, by TableLabel: Label1, Label4, Label5, Label7, Label10,
+    // Label11, Label13 and Label16.
+    std::array<TextLabel*, 8> labels{};
     // The headings printed beside the cap, the score, the stake and the name.
     TextLabel* capHeading = nullptr;   // Label3
     TextLabel* scoreHeading = nullptr; // Label6
@@ -53,9 +57,10 @@ struct TableControls {
     QPushButton* confirm = nullptr;    // Command1
     QPushButton* cancel = nullptr;     // Command2
 
-    ImageView* actionButton(ActionButton button) const {
+    PictureButton* actionButton(ActionButton button) const {
         return actionButtons[static_cast<std::size_t>(button)];
     }
+    TextLabel* label(TableLabel label) const { return labels[static_cast<std::size_t>(label)]; }
 };
 
 // Builds Picture1 and every control on it in the window's client area, in the stacking order

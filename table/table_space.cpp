@@ -24,14 +24,6 @@ void TableSpace::add(QWidget* control, const QRect& design, const QFont* font) {
     items_.insert(control, item);
 }
 
-void TableSpace::moveTo(QWidget* control, QPoint designTopLeft) {
-    auto found = items_.find(control);
-    if (found == items_.end())
-        return;
-    found->design.moveTopLeft(designTopLeft);
-    control->move(toWindow(found->design).topLeft());
-}
-
 void TableSpace::resizeTo(QWidget* control, QSize designSize) {
     auto found = items_.find(control);
     if (found == items_.end())
@@ -44,8 +36,13 @@ QRect TableSpace::designRect(const QWidget* control) const {
     return items_.value(control).design;
 }
 
-void TableSpace::placeAt(QWidget* control, Twips position) {
-    moveTo(control, QPoint(twipsToPixels(position.left), twipsToPixels(position.top)));
+void TableSpace::showAt(QWidget* control, Twips position) const {
+    const auto found = items_.constFind(control);
+    if (found == items_.cend())
+        return;
+    QRect there = found->design;
+    there.moveTopLeft(QPoint(twipsToPixels(position.left), twipsToPixels(position.top)));
+    control->move(toWindow(there).topLeft());
 }
 
 Twips TableSpace::twipsOf(const QWidget* control) const {
@@ -66,8 +63,6 @@ void TableSpace::apply(QWidget* control, Item& item) const {
     // A picture that is not stretched gives its view its size.
     if (view && !view->stretch() && view->hasPicture())
         item.design.setSize(view->designSize());
-    if (view)
-        view->setScale(factor_);
     control->setGeometry(toWindow(item.design));
     if (item.scalesFont) {
         QFont font = item.font;
@@ -83,8 +78,9 @@ void TableSpace::fit(QWidget* surface, QSize area) {
                       scaled(tableClientSize.height(), factor_));
     const QPoint origin((area.width() - table.width()) / 2, (area.height() - table.height()) / 2);
     surface->setGeometry(QRect(origin, toWindow(QRect(QPoint(0, 0), tableSurfaceSize)).size()));
+    // The surface reaches past its picture, to the right and below.
     if (auto* view = qobject_cast<ImageView*>(surface))
-        view->setScale(factor_);
+        view->setPictureRect(toWindow(QRect(QPoint(0, 0), view->designSize())));
     for (auto it = items_.begin(); it != items_.end(); ++it)
         apply(const_cast<QWidget*>(it.key()), it.value());
 }

@@ -24,9 +24,11 @@ public:
     void resizeTo(QWidget* control, QSize designSize);
     QRect designRect(const QWidget* control) const;
 
-    // Twips of the design space, as the flights step.
-    void placeAt(QWidget* control, Twips position);
+    // The control's own place, in twips of the design space, as the flights step.
     Twips twipsOf(const QWidget* control) const;
+    // Shows the control at a place of the design space other than its own, as a flight does;
+    // its own place stays as it is, and the next fit() puts it back there.
+    void showAt(QWidget* control, Twips position) const;
 
     // Fits the design to a client area of the given size and places every control anew.
     void fit(QWidget* surface, QSize area);
@@ -41,7 +43,6 @@ private:
         bool scalesFont = false;
     };
     void apply(QWidget* control, Item& item) const;
-    void moveTo(QWidget* control, QPoint designTopLeft);
 
     QHash<const QWidget*, Item> items_;
     double factor_ = 1.0;

@@ -42,7 +42,7 @@ void FakeTablePort::record(std::string line) {
 }
 
 bool FakeTablePort::chipOffered(int index) const {
-    return index >= 0 && index < 6 && chipRoom / chipValues[index] >= 1;
+    return index >= 0 && index < 6 && chipFits(chipRoom, index);
 }
 
 void FakeTablePort::clearCard(Side side, int slot) {

@@ -91,6 +91,13 @@ void TstWaylandSmoke::windowsShowAndAnswer() {
     fullScreen->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!table->isFullScreen() && table->isMaximized(), 5000);
     QTRY_COMPARE(client->size(), maximised);
+    // Two toggles in one turn of the event loop: the second waits until the compositor has
+    // shown the first, and the window ends maximised as it began.
+    fullScreen->trigger();
+    fullScreen->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(table->isFullScreen(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!table->isFullScreen() && table->isMaximized(), 5000);
+    QTRY_COMPARE(client->size(), maximised);
 
     table->close();
     QTRY_VERIFY(shownWindow("EndFrm"));

@@ -110,7 +110,10 @@ private slots:
 void TstMatchMoves::firstDealComputerFollows() {
     Rig rig;
     rig.match.applyStakeLevel(0);
-    rig.match.settingsConfirmed(true);
+    rig.match.settingsConfirmed(true, "李雷");
+    // The accepted settings write the new match's labels and let the player deal.
+    QCOMPARE(rig.log(), Log({"deal on", "Label13=李雷", "Label7= 10000", "Label4= 1000"}));
+    rig.port.log.clear();
     // 8S comes twice: the second draw does not count.
     QVERIFY(rig.random.pushCards("8S 9H 8S TC QD KD AD"));
 

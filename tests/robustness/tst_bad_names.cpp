@@ -39,7 +39,7 @@ void TestBadNames::nameIsShownAsPlainText() {
 
     GameFrm table;
     ScriptedRandom random;
-    Match match(table, random);
+    Match match(table.port(), random);
     table.setMatch(&match);
     table.show();
     QVERIFY(QTest::qWaitForWindowExposed(&table));
@@ -49,8 +49,7 @@ void TestBadNames::nameIsShownAsPlainText() {
     const QSize tableSize = table.size();
 
     match.newMatch();
-    QPointer<SetFrm> form =
-        new SetFrm(match, table, [](const QString&, const QString&, MessageIcon) {});
+    QPointer<SetFrm> form = new SetFrm(match, [](const QString&, const QString&, MessageIcon) {});
     form->show();
     // Pasted, the way a player brings in what the keyboard cannot type.
     auto* edit = form->findChild<QLineEdit*>(QStringLiteral("Text1"));

@@ -381,7 +381,7 @@ void TestAppFlow::endingAtOnceSkipsFarewell() {
     // flight, with the About window still open.
     table->imagesMove(table->findChild<ImageView*>(QStringLiteral("Image4")),
                       table->findChild<ImageView*>(QStringLiteral("Image2(0)")));
-    table->endProgram();
+    table->port().endProgram();
     QVERIFY(table->busy());
     QCOMPARE(runEventLoop(), 0);
     QVERIFY(!table->busy());

@@ -86,10 +86,10 @@ void TestSetFrm::init() {
     cards.hands[PlayerHand] = *parseHand("8S 9H TC");
     match_->setPosition(state, cards);
 
-    form_ = new SetFrm(*match_, table_,
-                       [this](const QString& text, const QString& title, MessageIcon icon) {
-                           messages_.push_back({text, title, icon});
-                       });
+    form_ =
+        new SetFrm(*match_, [this](const QString& text, const QString& title, MessageIcon icon) {
+            messages_.push_back({text, title, icon});
+        });
     form_->show();
     QVERIFY(QTest::qWaitForWindowActive(form_));
 }

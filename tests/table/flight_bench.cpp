@@ -104,8 +104,8 @@ int main(int argc, char* argv[]) {
     if (!QTest::qWaitForWindowExposed(&window))
         std::printf("window not exposed; figures are without painting\n");
     const auto view = [&](const char* name) { return window.findChild<ImageView*>(name); };
-    window.showCardFace(Side::Player, 1, 5);
-    window.showCardBack(Side::Computer, 0);
+    window.port().showCardFace(Side::Player, 1, 5);
+    window.port().showCardBack(Side::Computer, 0);
 
     if (full) {
         printDrag("border drag", dragBorder(window));
@@ -133,7 +133,8 @@ int main(int argc, char* argv[]) {
         QElapsedTimer clock;
         clock.start();
         QSignalSpy dealt(&window, &GameFrm::scriptFinished);
-        window.sendCard(DealtFaces{{1, 9, 17}, {2, 10, 18}}, "card.wav"); // no sound attached
+        window.port().sendCard(DealtFaces{{1, 9, 17}, {2, 10, 18}},
+                               "card.wav"); // no sound attached
         dealt.wait(10000);
         deals.push_back(clock.nsecsElapsed() / 1e6);
         QTest::qWait(20);

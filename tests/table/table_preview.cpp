@@ -13,16 +13,17 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     cuiling::GameFrm window;
     cuiling::ClockRandom random;
-    cuiling::Match match(window, random);
+    cuiling::Match match(window.port(), random);
     window.setMatch(&match);
     match.newMatch();
     match.applyStakeLevel(0);
     match.applyDifficulty(1);
     match.settingsConfirmed(true);
-    window.setLabel(cuiling::TableLabel::PlayerName, "玩家");
-    window.setLabel(cuiling::TableLabel::Score, cuiling::numberText(match.state().playerScore));
-    window.setLabel(cuiling::TableLabel::Cap, cuiling::numberText(match.state().capStake));
-    window.setDealEnabled(true);
+    window.port().setLabel(cuiling::TableLabel::PlayerName, "玩家");
+    window.port().setLabel(cuiling::TableLabel::Score,
+                           cuiling::numberText(match.state().playerScore));
+    window.port().setLabel(cuiling::TableLabel::Cap, cuiling::numberText(match.state().capStake));
+    window.port().setDealEnabled(true);
     window.show();
     if (argc > 1)
         QTimer::singleShot(std::atoi(argv[1]), &window, [&match] { match.deal(); });

@@ -76,6 +76,10 @@ class TstPictureSources : public QObject {
 
     PictureStore store_;
 
+    QPixmap make(const QPixmap& picture, QSize deviceSize) {
+        return QPixmap::fromImage(makePicture(store_.source(picture), deviceSize));
+    }
+
     QPixmap picture(Kind kind, int index) {
         switch (kind) {
         case Kind::Face:
@@ -93,7 +97,7 @@ class TstPictureSources : public QObject {
     }
 
 private slots:
-    // At its own size a picture is drawn as it is: the same pixmap, nothing read or drawn anew.
+    // At its own size a picture is drawn as it is: the same picture, nothing read or drawn anew.
     void designSizeIsThePictureItself_data() {
         QTest::addColumn<Kind>("kind");
         QTest::addColumn<int>("index");
@@ -105,42 +109,37 @@ private slots:
         QFETCH(int, index);
         const QPixmap own = picture(kind, index);
         QVERIFY(!own.isNull());
-        const QPixmap shown = store_.render(own, own.size(), own.devicePixelRatio());
-        QCOMPARE(shown.cacheKey(), own.cacheKey());
+        QCOMPARE(own.devicePixelRatio(), 1.0);
+        const PictureSource source = store_.source(own);
+        QCOMPARE(makePicture(source, own.size()).cacheKey(), source.design.cacheKey());
     }
 
-    // Beyond its own size, on screens of single and double density, a picture comes at exactly
-    // the size asked and clearly sharper than the finest picture there was before, the @2x,
-    // enlarged (from 1.3 times its edge energy for the plain button face at 2.5 to 6 times for a
-    // court card at 4.2; an enlargement of the @2x scores 1.0 to 1.07); two views at one size
-    // share it.
+    // Beyond its own size a picture comes at exactly the size asked, with a ratio of 1, and
+    // clearly sharper than the finest picture there was before, the @2x, enlarged (from 1.3
+    // times its edge energy for the plain button face at 2.5 to 6 times for a court card at
+    // 4.2; an enlargement of the @2x scores 1.0 to 1.07).
     void sharpAtEverySize_data() {
         QTest::addColumn<Kind>("kind");
         QTest::addColumn<int>("index");
         QTest::addColumn<double>("factor");
-        QTest::addColumn<double>("ratio");
         for (const Sample& p : samples) {
-            QTest::addRow("%s at 2.5", p.name) << p.kind << p.index << 2.5 << 1.0;
-            QTest::addRow("%s at 4.2", p.name) << p.kind << p.index << 4.2 << 1.0;
-            QTest::addRow("%s at 2.1 on a double screen", p.name)
-                << p.kind << p.index << 4.2 << 2.0;
+            QTest::addRow("%s at 2.5", p.name) << p.kind << p.index << 2.5;
+            QTest::addRow("%s at 4.2", p.name) << p.kind << p.index << 4.2;
         }
     }
     void sharpAtEverySize() {
         QFETCH(Kind, kind);
         QFETCH(int, index);
         QFETCH(double, factor);
-        QFETCH(double, ratio);
         const QPixmap own = picture(kind, index);
         const QSize device = times(own.size(), factor);
-        const QPixmap shown = store_.render(own, device, ratio);
+        const QPixmap shown = make(own, device);
         QCOMPARE(shown.size(), device);
-        QCOMPARE(shown.devicePixelRatio(), ratio);
-        QCOMPARE(store_.render(own, device, ratio).cacheKey(), shown.cacheKey());
+        QCOMPARE(shown.devicePixelRatio(), 1.0);
 
         // The finest picture there was before: the @2x, enlarged.
         const QImage enlarged =
-            store_.render(own, times(own.size(), 2.0), ratio)
+            make(own, times(own.size(), 2.0))
                 .toImage()
                 .scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         // CUILING_PICTURE_DUMP=folder keeps both, to be looked at side by side.
@@ -188,7 +187,7 @@ private slots:
         QFETCH(int, index);
         const QPixmap own = picture(kind, index);
         const auto atOwnSize = [&](const QPixmap& pixmap, double factor) {
-            return store_.render(pixmap, times(pixmap.size(), factor), 1.0)
+            return make(pixmap, times(pixmap.size(), factor))
                 .toImage()
                 .scaled(own.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         };

@@ -143,11 +143,11 @@ private slots:
     // as the mouse button's release does.
     void keyLetsGoOfThePressedLook() {
         TableEvents events;
-        events.open = [this] { window_->setButtonPressed(ActionButton::Open, true); };
+        events.open = [this] { window_->port().setButtonPressed(ActionButton::Open, true); };
         window_->setEvents(events);
         view("Image7")->show();
         key(Qt::Key_O);
-        QCOMPARE(view("Image7")->borderStyle(), 0);
+        QCOMPARE(window_->findChild<PictureButton*>("Image7")->borderStyle(), 0);
     }
 
     // A screen reader's press made while the table plays a move waits for its end, as a key
@@ -171,7 +171,7 @@ private slots:
     // Tab walks the shown controls in the table's order; the mark appears only then, so the
     // table looks as before to a player with a mouse.
     void focusOrderAndMark() {
-        window_->setDealEnabled(true);
+        window_->port().setDealEnabled(true);
         for (const char* name : {"Image9", "Image8", "Image10", "Image5(0)"})
             control(name)->show();
         control("Image4")->setFocus(Qt::ActiveWindowFocusReason);
@@ -228,7 +228,7 @@ private slots:
 
     // The number is the label's text; the heading beside it labels it.
     void labelsReadTheirNumbers() {
-        window_->setLabel(TableLabel::Score, " 9900");
+        window_->port().setLabel(TableLabel::Score, " 9900");
         QAccessibleInterface* score = accessible("Label7");
         QCOMPARE(score->textInterface()->text(0, score->textInterface()->characterCount()),
                  QString(" 9900"));
@@ -249,7 +249,7 @@ private slots:
     // Every text a screen reader can get from the computer's first card, while it lies face
     // down and once the showdown shows it.
     void hiddenCardTellsNothing() {
-        window_->sendCard({.player = {2, 10, 17}, .computer = {28, 1, 8}}, "card.wav");
+        window_->port().sendCard({.player = {2, 10, 17}, .computer = {28, 1, 8}}, "card.wav");
         const auto texts = [this] {
             QAccessibleInterface* iface = accessible("Image3(0)");
             QStringList all;
@@ -262,7 +262,7 @@ private slots:
         QCOMPARE(accessible("Image3(1)")->text(QAccessible::Name), QString("黑桃 8"));
         QCOMPARE(accessible("Image3(0)")->text(QAccessible::Name), QString("背面"));
         QVERIFY2(!texts().contains(cardName(28)) && !texts().contains("方块"), qPrintable(texts()));
-        window_->showCardFace(Side::Computer, 0, 28);
+        window_->port().showCardFace(Side::Computer, 0, 28);
         QCOMPARE(accessible("Image3(0)")->text(QAccessible::Name), QString("方块 A"));
     }
 };

@@ -2,6 +2,8 @@
 #include "table/image_view.h"
 #include "table/text_label.h"
 
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -17,6 +19,7 @@ private:
     QStringList calls_;
 
     ImageView* view(const QString& name) { return window_->findChild<ImageView*>(name); }
+    PictureButton* button(const QString& name) { return window_->findChild<PictureButton*>(name); }
     TextLabel* label(const QString& name) { return window_->findChild<TextLabel*>(name); }
 
     TableEvents recordingEvents() {
@@ -66,7 +69,7 @@ private slots:
         QFETCH(int, mouseButton);
         QFETCH(QString, action);
         QFETCH(bool, releaseClearsBorder);
-        ImageView* target = view(button);
+        PictureButton* target = this->button(button);
         target->show();
         const auto mouse = Qt::MouseButton(mouseButton);
         QTest::mousePress(target, mouse, {}, QPoint(5, 5));
@@ -80,12 +83,12 @@ private slots:
     // An open ends the deal inside its own press: the button is hidden before the release,
     // and must not come back pressed in the next deal.
     void releaseAfterTheButtonWasHidden() {
-        ImageView* open = view("Image7");
+        PictureButton* open = button("Image7");
         open->show();
         TableEvents events = recordingEvents();
         events.open = [this] {
-            window_->setButtonPressed(ActionButton::Open, true);
-            window_->backToBetweenDeals(100);
+            window_->port().setButtonPressed(ActionButton::Open, true);
+            window_->port().backToBetweenDeals(100);
         };
         window_->setEvents(events);
         // Through the window, the way the platform delivers them, so the grab rules apply.
@@ -102,7 +105,7 @@ private slots:
         QTest::mouseClick(deal, Qt::LeftButton, {}, QPoint(30, 40));
         QVERIFY(calls_.isEmpty()); // disabled at creation
 
-        window_->setDealEnabled(true);
+        window_->port().setDealEnabled(true);
         QTest::mouseClick(deal, Qt::LeftButton, {}, QPoint(30, 40));
         QCOMPARE(calls_, QStringList{"deal"});
         // Pressed on the button but released beside it: no click.
@@ -110,14 +113,14 @@ private slots:
         QTest::mouseRelease(deal, Qt::LeftButton, {}, QPoint(80, 40));
         QCOMPARE(calls_, QStringList{"deal"});
 
-        window_->setDealEnabled(false);
+        window_->port().setDealEnabled(false);
         QTest::mouseClick(deal, Qt::LeftButton, {}, QPoint(30, 40));
         QCOMPARE(calls_, QStringList{"deal"});
     }
 
     void raisePanel() {
-        window_->chipVisible(1000);
-        window_->setRaiseCommandsVisible(true);
+        window_->port().chipVisible(1000);
+        window_->port().setRaiseCommandsVisible(true);
         for (int i : {5, 0, 3})
             QTest::mouseClick(view(QString("Image5(%1)").arg(i)), Qt::LeftButton, {},
                               QPoint(10, 10));
@@ -125,7 +128,7 @@ private slots:
         QTest::mouseClick(window_->findChild<QPushButton*>("Command2"), Qt::LeftButton);
         QCOMPARE(calls_, (QStringList{"chip 5", "chip 0", "chip 3", "confirm", "cancel"}));
 
-        window_->setRaiseCommandsVisible(false);
+        window_->port().setRaiseCommandsVisible(false);
         QVERIFY(!window_->findChild<QPushButton*>("Command1")->isVisible());
         QVERIFY(!window_->findChild<QPushButton*>("Command2")->isVisible());
     }
@@ -140,7 +143,7 @@ private slots:
         QVERIFY(calls_.isEmpty());
         // Without a match the table's own controls still work, and nothing is asked.
         window_->setMatch(nullptr);
-        window_->setDealEnabled(true);
+        window_->port().setDealEnabled(true);
         QTest::mouseClick(view("Image4"), Qt::LeftButton, {}, QPoint(30, 40));
         QVERIFY(calls_.isEmpty());
     }
@@ -152,44 +155,44 @@ private slots:
             {TableLabel::Pot, "Label10"},        {TableLabel::ComputerAction, "Label11"},
             {TableLabel::PlayerName, "Label13"}, {TableLabel::Stake, "Label16"}};
         for (const auto& [which, name] : labels)
-            window_->setLabel(which, std::string(name) + " 分");
+            window_->port().setLabel(which, std::string(name) + " 分");
         for (const auto& [which, name] : labels)
             QCOMPARE(label(name)->text(), QString(name) + " 分");
 
         const char* buttons[] = {"Image7", "Image8", "Image9", "Image10"};
         for (int i = 0; i < 4; ++i) {
-            window_->setButtonVisible(ActionButton(i), true);
-            window_->setButtonPressed(ActionButton(i), i % 2 == 0);
+            window_->port().setButtonVisible(ActionButton(i), true);
+            window_->port().setButtonPressed(ActionButton(i), i % 2 == 0);
         }
         for (int i = 0; i < 4; ++i) {
-            QVERIFY(view(buttons[i])->isVisible());
-            QCOMPARE(view(buttons[i])->borderStyle(), i % 2 == 0 ? 1 : 0);
+            QVERIFY(button(buttons[i])->isVisible());
+            QCOMPARE(button(buttons[i])->borderStyle(), i % 2 == 0 ? 1 : 0);
         }
 
         PictureStore& pictures = window_->pictures();
-        window_->showCardFace(Side::Computer, 0, 17);
-        window_->showCardFace(Side::Player, 2, 3);
-        window_->showCardBack(Side::Player, 1);
+        window_->port().showCardFace(Side::Computer, 0, 17);
+        window_->port().showCardFace(Side::Player, 2, 3);
+        window_->port().showCardBack(Side::Player, 1);
         QCOMPARE(view("Image3(0)")->picture().cacheKey(), pictures.face(17).cacheKey());
         QCOMPARE(view("Image2(2)")->picture().cacheKey(), pictures.face(3).cacheKey());
         QCOMPARE(view("Image2(1)")->picture().cacheKey(), pictures.back().cacheKey());
-        window_->clearCard(Side::Computer, 0);
+        window_->port().clearCard(Side::Computer, 0);
         QVERIFY(!view("Image3(0)")->hasPicture());
         QCOMPARE(view("Image3(0)")->size(), QSize(65, 89));
     }
 
     // Between deals: the result stays on the table, the deal's own figures go.
     void backToBetweenDeals() {
-        window_->sendCard(DealtFaces{{1, 2, 3}, {4, 5, 6}}, "card.wav");
-        window_->sendChip(350, Side::Player, 900);
-        window_->setLabel(TableLabel::Outcome, "恭喜，你赢了！");
-        window_->setLabel(TableLabel::ComputerAction, "开牌");
-        window_->setLabel(TableLabel::Cap, " 1000");
-        window_->setLabel(TableLabel::Stake, " 200  分");
+        window_->port().sendCard(DealtFaces{{1, 2, 3}, {4, 5, 6}}, "card.wav");
+        window_->port().sendChip(350, Side::Player, 900);
+        window_->port().setLabel(TableLabel::Outcome, "恭喜，你赢了！");
+        window_->port().setLabel(TableLabel::ComputerAction, "开牌");
+        window_->port().setLabel(TableLabel::Cap, " 1000");
+        window_->port().setLabel(TableLabel::Stake, " 200  分");
         for (int i = 0; i < 4; ++i)
-            window_->setButtonVisible(ActionButton(i), true);
+            window_->port().setButtonVisible(ActionButton(i), true);
 
-        window_->backToBetweenDeals(-25);
+        window_->port().backToBetweenDeals(-25);
         QCOMPARE(label("Label10")->text(), QString());
         QCOMPARE(label("Label16")->text(), QString());
         QCOMPARE(label("Label7")->text(), QString("-25"));
@@ -205,17 +208,17 @@ private slots:
             QVERIFY(view(QString("Image2(%1)").arg(i))->hasPicture());
             QVERIFY(view(QString("Image3(%1)").arg(i))->hasPicture());
         }
-        window_->backToBetweenDeals(1200);
+        window_->port().backToBetweenDeals(1200);
         QCOMPARE(label("Label7")->text(), QString(" 1200"));
     }
 
     void clearHidesOnlyTheButtons() {
-        window_->sendChip(100, Side::Computer, 200);
-        window_->setLabel(TableLabel::Stake, " 100  分");
-        window_->showCardFace(Side::Player, 0, 5);
+        window_->port().sendChip(100, Side::Computer, 200);
+        window_->port().setLabel(TableLabel::Stake, " 100  分");
+        window_->port().showCardFace(Side::Player, 0, 5);
         for (int i = 0; i < 4; ++i)
-            window_->setButtonVisible(ActionButton(i), true);
-        window_->clear();
+            window_->port().setButtonVisible(ActionButton(i), true);
+        window_->port().clear();
         for (const char* button : {"Image7", "Image8", "Image9", "Image10"})
             QVERIFY(!view(button)->isVisible());
         QCOMPARE(label("Label10")->text(), QString(" 200"));
@@ -246,10 +249,10 @@ private slots:
                                       endMessage = done;
                                   },
                               .endProgram = [&] { seen.append("end"); }});
-        window_->showMessage("不能这么多！请注意", "提示", MessageIcon::Exclamation);
-        window_->playSound("/x/wav/add.wav");
-        window_->beep();
-        window_->endProgram();
+        window_->port().showMessage("不能这么多！请注意", "提示", MessageIcon::Exclamation);
+        window_->port().playSound("/x/wav/add.wav");
+        window_->port().beep();
+        window_->port().endProgram();
         QCOMPARE(seen, QStringList{"不能这么多！请注意|提示|1"});
         QVERIFY(window_->busy());
         endMessage();
@@ -262,15 +265,15 @@ private slots:
 
         // Without services the table stays silent and asks nothing.
         window_->setServices({});
-        window_->showMessage("text", "title", MessageIcon::Stop);
-        window_->playSound("card.wav");
-        window_->beep();
+        window_->port().showMessage("text", "title", MessageIcon::Stop);
+        window_->port().playSound("card.wav");
+        window_->port().beep();
         QCOMPARE(seen.size(), 4);
     }
 
     void closeTable() {
         QSignalSpy closed(window_, &GameFrm::closed);
-        window_->closeTable();
+        window_->port().closeTable();
         QCOMPARE(closed.count(), 1);
         QVERIFY(!window_->isVisible());
     }
@@ -304,28 +307,33 @@ private slots:
     // beside it asks nothing.
     void clickOnTheHomeOfAFlyingChip_data() {
         QTest::addColumn<bool>("covered");
-        QTest::newRow("on the table") << false;
-        QTest::newRow("under another picture") << true;
+        QTest::addColumn<QSize>("client");
+        QTest::newRow("on the table") << false << QSize(511, 514);
+        QTest::newRow("under another picture") << true << QSize(511, 514);
+        QTest::newRow("in a grown window, the table centred") << false << QSize(1500, 900);
     }
     void clickOnTheHomeOfAFlyingChip() {
         QFETCH(bool, covered);
+        QFETCH(QSize, client);
+        window_->resize(client.width(), client.height() + window_->menuBar()->height());
+        QTRY_COMPARE(window_->centralWidget()->size(), client);
         window_->setFlightTimeScale(1);
-        window_->chipVisible(1000);
+        window_->port().chipVisible(1000);
         ImageView* chip = view("Image5(4)");
         const QPoint home = chip->geometry().center();
         QWidget* surface = window_->findChild<QWidget*>("Picture1");
         QWidget* target = surface;
         QPoint at = home;
         if (covered) {
-            auto* cover = new ImageView(false, surface);
+            auto* cover = new PictureButton(surface);
             cover->setGeometry(chip->geometry().adjusted(-4, -4, 4, 4));
             cover->show();
             cover->raise();
-            connect(cover, &ImageView::pressed, this, [this] { calls_ << "cover pressed"; });
+            connect(cover, &PictureButton::pressed, this, [this] { calls_ << "cover pressed"; });
             target = cover;
             at = home - cover->pos();
         }
-        window_->moveChipToRaisePile(4);
+        window_->port().moveChipToRaisePile(4);
         QTest::qWait(90);
         QVERIFY(window_->busy());
         QTest::mouseClick(target, Qt::LeftButton, {}, at);
@@ -337,17 +345,39 @@ private slots:
         QCOMPARE(calls_, QStringList{"chip 4"});
     }
 
+    // A press on a flying chip's home whose release never comes, because a message box took
+    // the mouse meanwhile, leaves nothing behind: after the flight a click on another chip is
+    // that chip's.
+    void pressLostToAModalBox() {
+        window_->setFlightTimeScale(1);
+        window_->port().chipVisible(1000);
+        QWidget* surface = window_->findChild<QWidget*>("Picture1");
+        const QPoint home = view("Image5(4)")->geometry().center();
+        window_->port().moveChipToRaisePile(4);
+        QTest::qWait(60);
+        QVERIFY(window_->busy());
+        QTest::mousePress(surface, Qt::LeftButton, {}, home);
+        QMessageBox box(QMessageBox::NoIcon, "提示", "模态", QMessageBox::Ok, window_);
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        box.hide();
+        QTRY_VERIFY(!window_->busy());
+        QTest::mouseClick(view("Image5(2)"), Qt::LeftButton);
+        QTRY_COMPARE(calls_, QStringList{"chip 2"});
+    }
+
     // A focused control that the table hides leaves no focus behind on another control: Qt
     // would hand it to the next in the chain, and Enter would press 取消 if that came next.
     void hiddenControlTakesTheFocusAlong() {
-        window_->chipVisible(1000);
-        window_->setRaiseCommandsVisible(true);
+        window_->port().chipVisible(1000);
+        window_->port().setRaiseCommandsVisible(true);
         auto* confirm = window_->findChild<QPushButton*>("Command1");
         confirm->setFocus(Qt::MouseFocusReason);
         QVERIFY(confirm->hasFocus());
-        window_->setRaiseCommandsVisible(false);
+        window_->port().setRaiseCommandsVisible(false);
         QCOMPARE(window_->focusWidget(), nullptr);
-        window_->setRaiseCommandsVisible(true);
+        window_->port().setRaiseCommandsVisible(true);
         QTest::keyClick(window_, Qt::Key_Return);
         QCOMPARE(calls_, QStringList{"confirm"});
     }
@@ -364,7 +394,7 @@ private slots:
                               .beep = {},
                               .showMessage = {},
                               .endProgram = {}});
-        window_->sendCard(DealtFaces{{1, 2, 3}, {4, 5, 6}}, "card.wav");
+        window_->port().sendCard(DealtFaces{{1, 2, 3}, {4, 5, 6}}, "card.wav");
         QTRY_COMPARE(sounds, 1);
         delete window_;
         window_ = nullptr;

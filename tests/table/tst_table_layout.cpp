@@ -1,5 +1,6 @@
 #include "table/game_frm.h"
 #include "table/image_view.h"
+#include "table/table_view.h"
 #include "table/text_label.h"
 
 #include <QAccessible>
@@ -48,11 +49,34 @@ private slots:
         QCOMPARE(window_->pictures().table().size(), QSize(512, 516));
     }
 
+    // A key held down asks once: F11 toggles full screen once, F1 opens one guide. Two
+    // toggles asked before the window system has shown the first fold into one change
+    // after it.
+    void heldKeysAskOnce_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("item");
+        QTest::newRow("F11") << int(Qt::Key_F11) << "Mud_GFull";
+        QTest::newRow("F1") << int(Qt::Key_F1) << "Mud_Chelp";
+    }
+    void heldKeysAskOnce() {
+        QFETCH(int, key);
+        QFETCH(QString, item);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowActive(window_));
+        QSignalSpy asked(window_->findChild<QAction*>(item), &QAction::triggered);
+        QTest::simulateEvent(window_, true, key, {}, QString(), false);
+        for (int repeat = 0; repeat < 5; ++repeat)
+            QTest::simulateEvent(window_, true, key, {}, QString(), true);
+        QTest::simulateEvent(window_, false, key, {}, QString(), false);
+        QTest::qWait(50);
+        QCOMPARE(asked.count(), 1);
+    }
+
     // About disables the table for a moment; its pictures must not turn grey meanwhile.
     void disabledTableKeepsItsColours() {
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_));
-        window_->showCardBack(Side::Player, 0);
+        window_->port().showCardBack(Side::Player, 0);
         const QImage enabled = window_->centralWidget()->grab().toImage();
         window_->setEnabled(false);
         const QImage disabled = window_->centralWidget()->grab().toImage();
@@ -186,20 +210,19 @@ private slots:
         QFETCH(QSize, client);
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_));
-        window_->showCardFace(Side::Player, 0, 1);
-        window_->showCardBack(Side::Computer, 0);
-        window_->chipVisible(1000);
-        window_->setButtonVisible(ActionButton::Follow, true);
+        window_->port().showCardFace(Side::Player, 0, 1);
+        window_->port().showCardBack(Side::Computer, 0);
+        window_->port().chipVisible(1000);
+        window_->port().setButtonVisible(ActionButton::Follow, true);
         QHash<QString, QRect> design;
         const auto controls = surface()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
         for (const QWidget* control : controls)
             design.insert(control->objectName(), control->geometry());
 
-        QSignalSpy refined(window_, &GameFrm::picturesRefined);
         window_->resize(client.width(), client.height() + window_->menuBar()->height());
         QTRY_COMPARE(window_->centralWidget()->size(), client);
-        if (client != QSize(511, 514))
-            QVERIFY(refined.wait(2000)); // the pictures are made for the size once it settles
+        // The pictures are made for the size once it settles.
+        QTRY_VERIFY_WITH_TIMEOUT(window_->tableView().picturesExact(), 5000);
         const double s = std::min(client.width() / 511.0, client.height() / 514.0);
         const QSize table(qRound(511 * s), qRound(514 * s));
         QCOMPARE(surface()->pos(), QPoint((client.width() - table.width()) / 2,
@@ -225,18 +248,13 @@ private slots:
                                     .arg(expected.width())
                                     .arg(expected.height())));
         }
-        const qreal ratio = window_->devicePixelRatioF();
         QList<ImageView*> views = surface()->findChildren<ImageView*>();
         views << static_cast<ImageView*>(surface());
         for (const ImageView* view : views) {
             if (!view->hasPicture() || !view->isVisible())
                 continue;
-            const QSizeF shownSize =
-                view->stretch() ? QSizeF(view->size()) : QSizeF(view->designSize()) * s;
-            const QSize device(qRound(shownSize.width() * ratio),
-                               qRound(shownSize.height() * ratio));
-            QCOMPARE(view->shown().size(), device);
-            QCOMPARE(view->shown().devicePixelRatio(), ratio);
+            QVERIFY2(view->isExact(), qPrintable(view->objectName()));
+            QCOMPARE(view->shown().size(), view->deviceRect().size());
         }
     }
 
@@ -433,7 +451,7 @@ private slots:
         auto* label = surface()->findChild<TextLabel*>("Label13");
         const QRect around = label->geometry().adjusted(-20, 0, 20, 0);
         const QImage empty = surface()->grab(around).toImage();
-        window_->setLabel(TableLabel::PlayerName, name.toStdString());
+        window_->port().setLabel(TableLabel::PlayerName, name.toStdString());
 
         QCOMPARE(label->text(), name);
         const QString shown = label->shownText();
@@ -469,7 +487,7 @@ private slots:
     }
 
     void nameIsNeverMarkup() {
-        window_->setLabel(TableLabel::PlayerName, "<b>李雷</b>");
+        window_->port().setLabel(TableLabel::PlayerName, "<b>李雷</b>");
         auto* name = surface()->findChild<TextLabel*>("Label13");
         QCOMPARE(name->text(), QString("<b>李雷</b>"));
         QCOMPARE(name->textFormat(), Qt::PlainText);

@@ -249,7 +249,7 @@ private slots:
                 [&labelWrites](const QString& text) { labelWrites.append(text); });
 
         int stake = amount;
-        window_->sendChip(stake, side == 0 ? Side::Computer : Side::Player, 840);
+        window_->port().sendChip(stake, side == 0 ? Side::Computer : Side::Player, 840);
         QCOMPARE(stake, amount);
         QCOMPARE(landed, flown);
         QCOMPARE(labelWrites, QStringList(flown.size(), " 840"));
@@ -283,7 +283,7 @@ private slots:
         window_->show();
         for (int i = 0; i < 6; ++i)
             view(QString("Image5(%1)").arg(i))->setVisible(i % 2 == 0);
-        window_->chipVisible(room);
+        window_->port().chipVisible(room);
         for (int i = 0; i < 6; ++i) {
             QCOMPARE(view(QString("Image5(%1)").arg(i))->isVisible(), shown[i]);
             QVERIFY(!view(QString("Image11(%1)").arg(i))->isVisible());
@@ -319,7 +319,7 @@ private slots:
                                 firstComputerCard.append(picture.cacheKey());
                         });
             }
-        window_->sendCard(faces, "/game/wav/card.wav");
+        window_->port().sendCard(faces, "/game/wav/card.wav");
 
         QCOMPARE(events,
                  (QStringList{"sound", "Image2(0)", "Image3(0)", "sound", "sound", "Image2(1)",
@@ -353,7 +353,7 @@ private slots:
         QList<QPoint> visited;
         MoveRecorder recorder(&visited);
         deal->installEventFilter(&recorder);
-        window_->sendCard(DealtFaces{{1, 2, 3}, {4, 5, 6}}, "card.wav");
+        window_->port().sendCard(DealtFaces{{1, 2, 3}, {4, 5, 6}}, "card.wav");
         QTRY_VERIFY(!window_->busy());
         QCOMPARE(atSound, QList<QPoint>(6, QPoint(384, 176)));
         for (const char* place :
@@ -363,9 +363,9 @@ private slots:
 
     void raisePile() {
         window_->show();
-        window_->chipVisible(1000);
-        window_->moveChipToRaisePile(1);
-        window_->moveChipToRaisePile(4);
+        window_->port().chipVisible(1000);
+        window_->port().moveChipToRaisePile(1);
+        window_->port().moveChipToRaisePile(4);
         for (int i = 0; i < 6; ++i) {
             QCOMPARE(view(QString("Image12(%1)").arg(i))->hasPicture(), i == 1 || i == 4);
             QCOMPARE(view(QString("Image5(%1)").arg(i))->pos(),
@@ -381,7 +381,7 @@ private slots:
         const QImage five = window_->pictures().chip(1).toImage();
         QCOMPARE(seen.pixelColor(6, 13), hundred.pixelColor(6, 13));
         QVERIFY(seen.pixelColor(6, 13) != five.pixelColor(6, 13));
-        window_->clearRaisePile();
+        window_->port().clearRaisePile();
         for (int i = 0; i < 6; ++i)
             QVERIFY(!view(QString("Image12(%1)").arg(i))->hasPicture());
     }

@@ -222,7 +222,7 @@ private slots:
         effects_.clear();
         window_ = new GameFrm;
         window_->setFlightTimeScale(0.2);
-        port_ = std::make_unique<TeePort>(*window_);
+        port_ = std::make_unique<TeePort>(window_->port());
         random_ = std::make_unique<ScriptedRandom>();
         match_ = std::make_unique<Match>(*port_, *random_);
         match_->setSoundFolder("wav/");
@@ -230,7 +230,7 @@ private slots:
         match_->applyStakeLevel(0);
         match_->applyDifficulty(1);
         match_->settingsConfirmed(true);
-        window_->setDealEnabled(true);
+        window_->port().setDealEnabled(true);
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_));
         watchEffects();

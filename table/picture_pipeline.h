@@ -1,0 +1,69 @@
+#pragma once
+
+#include "table/picture_maker.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPixmap>
+#include <QPointer>
+#include <QThreadPool>
+
+#include <vector>
+
+namespace cuiling {
+
+class ImageView;
+class PictureStore;
+
+// Makes the table's pictures at the sizes the views show them, on a worker thread, and hands
+// each to the views that still want it. One batch is made at a time; what was asked meanwhile
+// waits for the next, and a picture made for a size no view shows any more is dropped. Nothing
+// on the GUI thread waits for a picture: until it comes, the view's stand-in shows.
+class PicturePipeline : public QObject {
+    Q_OBJECT
+public:
+    explicit PicturePipeline(const PictureStore& store, QObject* parent = nullptr);
+    ~PicturePipeline() override;
+
+    // The view wants its picture at its present device size.
+    void request(ImageView* view);
+    // The pictures kept for the present sizes go: the table is shown at another size.
+    void forgetSizes();
+    // Nothing asked for is still being made.
+    bool idle() const { return !running_ && waiting_.isEmpty(); }
+
+signals:
+    // Every picture asked for has been handed out or dropped.
+    void settled();
+
+private:
+    struct Key {
+        qint64 picture;
+        QSize size;
+        bool operator==(const Key&) const = default;
+    };
+    friend size_t qHash(const Key& key, size_t seed) {
+        return qHashMulti(seed, key.picture, key.size.width(), key.size.height());
+    }
+    struct Job {
+        Key key;
+        PictureSource source;
+    };
+    struct Made {
+        Key key;
+        QImage picture;
+    };
+
+    void start();
+    void deliver(std::vector<Made> made);
+    bool offerKnown(ImageView* view);
+
+    const PictureStore& store_;
+    QThreadPool worker_;
+    QList<QPointer<ImageView>> waiting_;
+    QHash<Key, QPixmap> made_; // for the present sizes, so a picture shown again is there at once
+    bool running_ = false;
+    bool startQueued_ = false;
+};
+
+} // namespace cuiling

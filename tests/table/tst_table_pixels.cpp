@@ -1,0 +1,309 @@
+// The table's pictures as they reach the screen, pixel for pixel, on screens of every scale: a
+// table on a screen at ratio r looks exactly as one r times as large at ratio 1, and every
+// picture covers its control's device pixels exactly, drawn at that size and never scaled by
+// the painter.
+#include "table/game_frm.h"
+#include "table/image_view.h"
+#include "table/picture_button.h"
+#include "table/table_view.h"
+#include "table/text_label.h"
+
+#include <QDir>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+using namespace cuiling;
+
+namespace {
+
+// The screens the test runs on, side by side: the scales desktops offer.
+constexpr double ratios[] = {1, 1.25, 1.5, 2, 3};
+constexpr int screenWidth = 8000, screenHeight = 7000; // device pixels, ample for 4K tables
+
+QScreen* screenAt(double ratio) {
+    for (QScreen* screen : QGuiApplication::screens())
+        if (qFuzzyCompare(screen->devicePixelRatio(), ratio))
+            return screen;
+    return nullptr;
+}
+
+// The largest difference of one colour channel between two pictures of one size, over the
+// pixels outside the skipped rectangles; -1 when the sizes differ.
+int largestDifference(const QImage& a, const QImage& b, const QList<QRect>& skipped = {}) {
+    if (a.size() != b.size())
+        return -1;
+    const QImage one = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage two = b.convertToFormat(QImage::Format_ARGB32);
+    int largest = 0;
+    for (int y = 0; y < one.height(); ++y)
+        for (int x = 0; x < one.width(); ++x) {
+            if (std::any_of(skipped.begin(), skipped.end(),
+                            [x, y](const QRect& r) { return r.contains(x, y); }))
+                continue;
+            const QRgb p = one.pixel(x, y), q = two.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)),
+                                std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+        }
+    return largest;
+}
+
+} // namespace
+
+class TablePixelsTest : public QObject {
+    Q_OBJECT
+
+    // A table in the middle of a deal: cards, a face-down card, chips in the pot and on the
+    // raise pile, the player's chips and two action buttons.
+    std::unique_ptr<GameFrm> dealtTable(double ratio, QSize client) {
+        auto window = std::make_unique<GameFrm>();
+        QScreen* screen = screenAt(ratio);
+        if (!screen)
+            return nullptr;
+        window->move(screen->geometry().topLeft() + QPoint(20, 20));
+        window->setFlightTimeScale(0);
+        TablePort& port = window->port();
+        port.showCardFace(Side::Player, 0, 13);
+        port.showCardFace(Side::Player, 1, 1);
+        port.showCardFace(Side::Player, 2, 27);
+        port.showCardBack(Side::Computer, 0);
+        port.showCardFace(Side::Computer, 1, 8);
+        port.showCardFace(Side::Computer, 2, 20);
+        port.sendChip(556, Side::Computer, 556);
+        port.chipVisible(1000);
+        port.moveChipToRaisePile(3);
+        port.setButtonVisible(ActionButton::Follow, true);
+        port.setButtonVisible(ActionButton::Open, true);
+        window->resize(client.width(), client.height() + window->menuBar()->sizeHint().height());
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            return nullptr;
+        window->resize(client.width(), client.height() + window->menuBar()->height());
+        return window;
+    }
+
+    // Waits until every picture is made for the window's size and screen.
+    static bool refined(GameFrm& window) {
+        QSignalSpy done(&window, &GameFrm::picturesRefined);
+        const bool exact =
+            QTest::qWaitFor([&] { return window.tableView().picturesExact(); }, 5000) &&
+            (done.count() > 0 || done.wait(5000));
+        // The window system shows what was drawn at its next update.
+        QTest::qWait(100);
+        return exact;
+    }
+
+    // The window drawn as the screen shows it, in device pixels.
+    static QImage shot(GameFrm& window) {
+        QImage image = window.grab().toImage();
+        image.setDevicePixelRatio(1.0);
+        return image;
+    }
+
+    // The table's device pixels in a shot, with the rectangles of its text (set anew at each
+    // size's pixel grid) relative to them.
+    static QRect tableRect(const GameFrm& window) {
+        return static_cast<ImageView*>(window.controls().surface)->deviceRect();
+    }
+    static QList<QRect> textRects(GameFrm& window) {
+        QList<QRect> rects;
+        const QRect table = tableRect(window);
+        const qreal ratio = window.devicePixelRatioF();
+        for (QWidget* text : window.findChildren<TextLabel*>()) {
+            const QRect at(text->mapTo(&window, QPoint(0, 0)), text->size());
+            rects << QRect(QPoint(std::floor(at.left() * ratio), std::floor(at.top() * ratio)),
+                           QPoint(std::ceil((at.right() + 1) * ratio),
+                                  std::ceil((at.bottom() + 1) * ratio)))
+                         .translated(-table.topLeft())
+                         .adjusted(-2, -2, 2, 2);
+        }
+        return rects;
+    }
+
+    // Every picture control that nothing else covers shows its picture made at exactly its
+    // device size, pixel for pixel (a chip where its picture is opaque).
+    static void picturesFillTheirControls(GameFrm& window) {
+        const QImage screen = shot(window);
+        QList<ImageView*> shown;
+        for (ImageView* view : window.controls().surface->findChildren<ImageView*>())
+            if (view->isVisible() && view->hasPicture())
+                shown << view;
+        for (ImageView* view : std::as_const(shown)) {
+            const QRect device = view->deviceRect();
+            if (std::any_of(shown.begin(), shown.end(), [&](const ImageView* other) {
+                    return other != view && other->deviceRect().intersects(device);
+                }))
+                continue;
+            const QImage made =
+                makePicture(window.pictures().source(view->picture()), device.size())
+                    .convertToFormat(QImage::Format_ARGB32);
+            const QImage there = screen.copy(device).convertToFormat(QImage::Format_ARGB32);
+            int worst = 0;
+            for (int y = 0; y < made.height(); ++y)
+                for (int x = 0; x < made.width(); ++x) {
+                    const QRgb p = made.pixel(x, y), q = there.pixel(x, y);
+                    if (qAlpha(p) < 255)
+                        continue;
+                    worst =
+                        std::max({worst, std::abs(qRed(p) - qRed(q)),
+                                  std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+                }
+            if (worst > 2 && !qEnvironmentVariableIsEmpty("CUILING_PIXELS_DUMP")) {
+                const QString to =
+                    qEnvironmentVariable("CUILING_PIXELS_DUMP") + "/" + view->objectName();
+                screen.save(to + " screen.png");
+                made.save(to + " made.png");
+                there.save(to + " there.png");
+            }
+            QVERIFY2(worst <= 2, qPrintable(QStringLiteral("%1 at %2,%3 %4×%5: differs by %6")
+                                                .arg(view->objectName())
+                                                .arg(device.x())
+                                                .arg(device.y())
+                                                .arg(device.width())
+                                                .arg(device.height())
+                                                .arg(worst)));
+        }
+    }
+
+private slots:
+    void initTestCase() {
+        for (double ratio : ratios)
+            QVERIFY2(screenAt(ratio), qPrintable(QStringLiteral("no screen at %1").arg(ratio)));
+    }
+
+    // A table at ratio r and k times the design size shows what one at ratio 1 and k·r times
+    // the design size shows (k·r whole, so both lay out on the same device pixels), every control
+    // in the same device pixels: the chips round, nothing half-sized or cut, no picture stretched
+    // by the painter.
+    void sameAsAtRatioOne_data() {
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<int>("times");
+        QTest::newRow("1.25, 4 × design") << 1.25 << 4;
+        QTest::newRow("1.5, 2 × design") << 1.5 << 2;
+        QTest::newRow("2, design (the start size)") << 2.0 << 1;
+        QTest::newRow("2, 2 × design") << 2.0 << 2;
+        QTest::newRow("3, design") << 3.0 << 1;
+    }
+    void sameAsAtRatioOne() {
+        QFETCH(double, ratio);
+        QFETCH(int, times);
+        const QSize design = tableClientSize;
+        auto scaled = dealtTable(ratio, design * times);
+        QVERIFY(scaled);
+        QVERIFY(refined(*scaled));
+        const int k = qRound(times * ratio);
+        auto plain = dealtTable(1, design * k);
+        QVERIFY(plain);
+        QVERIFY(refined(*plain));
+        QCOMPARE(tableRect(*scaled).size(), tableRect(*plain).size());
+        const QImage a = shot(*scaled).copy(tableRect(*scaled));
+        const QImage b = shot(*plain).copy(tableRect(*plain));
+        const int worst = largestDifference(a, b, textRects(*scaled) + textRects(*plain));
+        if (worst > 2 && !qEnvironmentVariableIsEmpty("CUILING_PIXELS_DUMP")) {
+            const QString tag = QString::fromUtf8(QTest::currentDataTag());
+            a.save(qEnvironmentVariable("CUILING_PIXELS_DUMP") + "/" + tag + " scaled.png");
+            b.save(qEnvironmentVariable("CUILING_PIXELS_DUMP") + "/" + tag + " plain.png");
+        }
+        QVERIFY2(worst >= 0 && worst <= 2, qPrintable(QStringLiteral("differs by %1").arg(worst)));
+        picturesFillTheirControls(*scaled);
+    }
+
+    // At sizes that are no multiple of the design, where the layout's edges and the device
+    // pixels round apart, every picture still covers its control exactly: no strip of felt
+    // beside a card, no clipped chip.
+    void picturesFitAtEverySize_data() {
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<QSize>("client");
+        QTest::newRow("1, 1000 × 1006") << 1.0 << QSize(1000, 1006);
+        QTest::newRow("1, 3840 × 2110") << 1.0 << QSize(3840, 2110);
+        QTest::newRow("1, 700 × 600") << 1.0 << QSize(700, 600);
+        QTest::newRow("1.25, 800 × 700") << 1.25 << QSize(800, 700);
+        QTest::newRow("1.5, 1000 × 1006") << 1.5 << QSize(1000, 1006);
+        QTest::newRow("2, 1060 × 1100") << 2.0 << QSize(1060, 1100);
+        QTest::newRow("3, 900 × 700") << 3.0 << QSize(900, 700);
+    }
+    void picturesFitAtEverySize() {
+        QFETCH(double, ratio);
+        QFETCH(QSize, client);
+        auto window = dealtTable(ratio, client);
+        QVERIFY(window);
+        QVERIFY(refined(*window));
+        picturesFillTheirControls(*window);
+    }
+
+    // After a resize the last pictures stand in, stretched, until the new ones are made; each
+    // relayout happens once. Then every picture is exact again.
+    void standInsUntilRefined() {
+        auto window = dealtTable(1, tableClientSize);
+        QVERIFY(window);
+        QVERIFY(refined(*window));
+        QSignalSpy relaidOut(&window->tableView(), &TableView::relaidOut);
+        QSignalSpy done(window.get(), &GameFrm::picturesRefined);
+        window->resize(1400, 1300);
+        QTRY_COMPARE(window->centralWidget()->height(), 1300 - window->menuBar()->height());
+        QCOMPARE(relaidOut.count(), 1);
+        QVERIFY(!window->tableView().picturesExact());
+        QVERIFY(done.wait(5000));
+        QVERIFY(window->tableView().picturesExact());
+        QTest::qWait(100);
+        picturesFillTheirControls(*window);
+    }
+
+    // A window moved to a screen of another scale gets pictures made for that screen, though
+    // its size in logical pixels stays.
+    void newScreenRefines_data() {
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::newRow("1 to 2") << 1.0 << 2.0;
+        QTest::newRow("2 to 1.5") << 2.0 << 1.5;
+    }
+    void newScreenRefines() {
+        QFETCH(double, from);
+        QFETCH(double, to);
+        auto window = dealtTable(from, QSize(600, 620));
+        QVERIFY(window);
+        QVERIFY(refined(*window));
+        const QSize size = window->size();
+        window->move(screenAt(to)->geometry().topLeft() + QPoint(20, 20));
+        QTRY_COMPARE(window->devicePixelRatioF(), to);
+        QCOMPARE(window->size(), size);
+        QVERIFY(refined(*window));
+        picturesFillTheirControls(*window);
+    }
+};
+
+int main(int argc, char** argv) {
+    // Offscreen screens of every scale, side by side: Qt gives each the ratio of its logical
+    // dots per inch to 96.
+    QTemporaryDir folder;
+    QFile config(folder.filePath(QStringLiteral("screens.json")));
+    QByteArray screens;
+    int x = 0;
+    for (double ratio : ratios) {
+        screens += QStringLiteral(R"(%1{"name": "scale %2", "x": %3, "y": 0, "width": %4,)"
+                                  R"( "height": %5, "logicalDpi": %6, "logicalBaseDpi": 96})")
+                       .arg(screens.isEmpty() ? "" : ", ")
+                       .arg(ratio)
+                       .arg(x)
+                       .arg(screenWidth)
+                       .arg(screenHeight)
+                       .arg(96 * ratio)
+                       .toUtf8();
+        x += screenWidth;
+    }
+    if (!config.open(QIODevice::WriteOnly) || config.write("{\"screens\": [" + screens + "]}") < 0)
+        return 1;
+    config.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+    qunsetenv("QT_SCALE_FACTOR");
+    QApplication app(argc, argv);
+    TablePixelsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_table_pixels.moc"
