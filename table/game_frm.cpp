@@ -13,7 +13,6 @@
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QWindow>
 
 #include <utility>
 
@@ -41,7 +40,7 @@ GameFrm::GameFrm(QWidget* parent)
     setWindowIcon(view_->pictures().windowIcon());
     setCentralWidget(view_);
     motion_ = new TableMotion(*view_, *script_, this);
-    port_ = new PortPlayer(view_->controls(), view_->pictures(), *motion_, *script_, this);
+    port_ = new PortPlayer(*view_, *motion_, *script_, this);
     connect(port_, &PortPlayer::closing, this, &GameFrm::shut);
     connect(view_, &TableView::picturesRefined, this, &GameFrm::picturesRefined);
     buildMenus();
@@ -49,7 +48,7 @@ GameFrm::GameFrm(QWidget* parent)
     resize(tableClientSize.width(), tableClientSize.height() + menuBar()->sizeHint().height());
     stateChangeGuard_.setSingleShot(true);
     stateChangeGuard_.setInterval(timings::windowStateAnswerMs);
-    connect(&stateChangeGuard_, &QTimer::timeout, this, &GameFrm::windowStateShown);
+    connect(&stateChangeGuard_, &QTimer::timeout, this, &GameFrm::stateChangeShown);
     connectEvents();
     installTableKeys(this, view_->controls());
     makeTableAccessible(view_->controls(), view_->pictures());
@@ -185,15 +184,6 @@ void GameFrm::shut() {
     emit closed();
 }
 
-void GameFrm::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (watchingWindowState_ || !windowHandle())
-        return;
-    watchingWindowState_ = true;
-    // The window system's own word that a change of state has been made.
-    connect(windowHandle(), &QWindow::windowStateChanged, this, &GameFrm::windowStateShown);
-}
-
 void GameFrm::toggleFullScreen() {
     // Asked again before the window system has shown the last change, the toggles fold into
     // one: a Wayland compositor ends the connection of a window that changes twice at once.
@@ -221,14 +211,19 @@ void GameFrm::applyFullScreen() {
     }
 }
 
-void GameFrm::windowStateShown() {
-    if (!stateChangeAsked_)
-        return;
+void GameFrm::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    // The window system has given the window the size of the change asked.
+    if (stateChangeAsked_)
+        stateChangeShown();
+}
+
+void GameFrm::stateChangeShown() {
+    // Shown as a new size, or given up waiting for one: full screen ends with maximising
+    // again either way, so that it is never left to a later, unrelated resize.
     stateChangeAsked_ = false;
     stateChangeGuard_.stop();
-    if (!isFullScreen() && remaximise_) {
-        // Full screen is over: the window takes its normal size, then is maximised again.
-        remaximise_ = false;
+    if (!isFullScreen() && std::exchange(remaximise_, false)) {
         QMetaObject::invokeMethod(this, &QWidget::showMaximized, Qt::QueuedConnection);
         return;
     }

@@ -79,7 +79,7 @@ signals:
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildMenus();
@@ -91,7 +91,7 @@ private:
     void shut();
     // Full screen as last asked, once the window system has shown the last change.
     void applyFullScreen();
-    void windowStateShown();
+    void stateChangeShown();
 
     Script* script_;
     InputRule* input_;
@@ -101,11 +101,10 @@ private:
     TableMenu menu_;
     TableEvents events_;
     bool wantFullScreen_ = false;
-    bool stateChangeAsked_ = false; // asked of the window system, not yet shown by it
-    QTimer stateChangeGuard_;       // a window system that never answers holds nothing back
+    bool stateChangeAsked_ = false; // asked of the window system, no new size seen yet
+    QTimer stateChangeGuard_;       // a change that brings no new size holds nothing back
     bool maximisedBeforeFullScreen_ = false;
-    bool remaximise_ = false; // full screen has ended; maximised again once back to normal
-    bool watchingWindowState_ = false;
+    bool remaximise_ = false; // full screen is ending; maximised again once back to normal
 };
 
 } // namespace cuiling

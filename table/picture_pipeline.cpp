@@ -34,6 +34,18 @@ void PicturePipeline::request(ImageView* view) {
     }
 }
 
+void PicturePipeline::prepare(const QPixmap& picture, QSize deviceSize) {
+    const Key key{picture.cacheKey(), deviceSize};
+    if (picture.isNull() || deviceSize.isEmpty() || deviceSize == picture.size() ||
+        made_.contains(key))
+        return;
+    prepared_.push_back({key, store_.source(picture)});
+    if (!running_ && !startQueued_) {
+        startQueued_ = true;
+        QMetaObject::invokeMethod(this, &PicturePipeline::start, Qt::QueuedConnection);
+    }
+}
+
 void PicturePipeline::forgetSizes() {
     made_.clear();
 }
@@ -51,6 +63,12 @@ void PicturePipeline::start() {
         if (std::none_of(jobs.begin(), jobs.end(), [&key](const Job& j) { return j.key == key; }))
             jobs.push_back({key, store_.source(view->picture())});
     }
+    for (Job& job : prepared_)
+        if (!made_.contains(job.key) &&
+            std::none_of(jobs.begin(), jobs.end(),
+                         [&job](const Job& j) { return j.key == job.key; }))
+            jobs.push_back(std::move(job));
+    prepared_.clear();
     if (jobs.empty()) {
         waiting_.clear();
         emit settled();
@@ -80,7 +98,7 @@ void PicturePipeline::deliver(std::vector<Made> made) {
             !made_.contains(Key{view->picture().cacheKey(), view->deviceRect().size()}))
             stillWaiting.append(view);
     waiting_ = stillWaiting;
-    if (waiting_.isEmpty())
+    if (waiting_.isEmpty() && prepared_.empty())
         emit settled();
     else
         start();

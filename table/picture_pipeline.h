@@ -27,6 +27,9 @@ public:
 
     // The view wants its picture at its present device size.
     void request(ImageView* view);
+    // The picture will be wanted at this device size: it is made ahead, so that it shows at
+    // once when it comes (the face of a card in the air, made before the card lands).
+    void prepare(const QPixmap& picture, QSize deviceSize);
     // The pictures kept for the present sizes go: the table is shown at another size.
     void forgetSizes();
     // Nothing asked for is still being made.
@@ -61,6 +64,7 @@ private:
     const PictureStore& store_;
     QThreadPool worker_;
     QList<QPointer<ImageView>> waiting_;
+    std::vector<Job> prepared_;
     QHash<Key, QPixmap> made_; // for the present sizes, so a picture shown again is there at once
     bool running_ = false;
     bool startQueued_ = false;

@@ -7,6 +7,7 @@
 #include "table/script.h"
 #include "table/table_layout.h"
 #include "table/table_motion.h"
+#include "table/table_view.h"
 #include "table/text_label.h"
 
 #include <QCoreApplication>
@@ -41,9 +42,9 @@ void callThen(const Service& service, const Script::Done& done, Args&&... args) 
 
 } // namespace
 
-PortPlayer::PortPlayer(const TableControls& controls, PictureStore& pictures, TableMotion& motion,
-                       Script& script, QObject* parent)
-    : QObject(parent), controls_(controls), pictures_(pictures), motion_(motion), script_(script) {}
+PortPlayer::PortPlayer(TableView& view, TableMotion& motion, Script& script, QObject* parent)
+    : QObject(parent), view_(view), controls_(view.controls()), pictures_(view.pictures()),
+      motion_(motion), script_(script) {}
 
 ImageView* PortPlayer::cardPlace(Side side, int slot) const {
     const auto& row = side == Side::Player ? controls_.playerCards : controls_.computerCards;
@@ -66,6 +67,14 @@ void PortPlayer::showCardBack(Side side, int slot) {
 }
 
 void PortPlayer::sendCard(const DealtFaces& faces, const std::string& soundFile) {
+    // The faces are made for their places while the cards fly, so each shows finely as it lands.
+    script_.thenRun([this, faces] {
+        for (std::size_t i = 0; i < 3; ++i) {
+            view_.prepare(controls_.playerCards[i], pictures_.face(faces.player[i]));
+            view_.prepare(controls_.computerCards[i], i == 0 ? controls_.dealPile->picture()
+                                                             : pictures_.face(faces.computer[i]));
+        }
+    });
     for (std::size_t i = 0; i < 3; ++i) {
         ImageView* player = controls_.playerCards[i];
         ImageView* computer = controls_.computerCards[i];

@@ -11,6 +11,7 @@ class ImageView;
 class PictureStore;
 class Script;
 class TableMotion;
+class TableView;
 struct TableControls;
 
 // What the match asks of the table, played as the script of a move: each call adds its effect
@@ -18,8 +19,7 @@ struct TableControls;
 class PortPlayer : public QObject, public TablePort {
     Q_OBJECT
 public:
-    PortPlayer(const TableControls& controls, PictureStore& pictures, TableMotion& motion,
-               Script& script, QObject* parent = nullptr);
+    PortPlayer(TableView& view, TableMotion& motion, Script& script, QObject* parent = nullptr);
 
     void setServices(TableServices services) { services_ = std::move(services); }
 
@@ -52,6 +52,7 @@ private:
     ImageView* cardPlace(Side side, int slot) const;
     void hideActions();
 
+    TableView& view_;
     const TableControls& controls_;
     PictureStore& pictures_;
     TableMotion& motion_;

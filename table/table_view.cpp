@@ -34,6 +34,10 @@ TableView::TableView(QWidget* parent) : QWidget(parent), pipeline_(pictures_) {
     space_.fit(controls_.surface, tableClientSize);
 }
 
+void TableView::prepare(const ImageView* view, const QPixmap& picture) {
+    pipeline_.prepare(picture, view->deviceRect().size());
+}
+
 bool TableView::picturesExact() const {
     const auto views = findChildren<ImageView*>();
     return std::all_of(views.begin(), views.end(), [](const ImageView* view) {

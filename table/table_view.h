@@ -25,6 +25,8 @@ public:
     const TableSpace& space() const { return space_; }
     const TableControls& controls() const { return controls_; }
 
+    // The picture will be shown on the view, which keeps its size: made ahead.
+    void prepare(const ImageView* view, const QPixmap& picture);
     // Every picture is the one made for the present size and screen.
     bool picturesExact() const;
 

@@ -13,6 +13,9 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 #include <algorithm>
 #include <cstdio>
@@ -92,6 +95,57 @@ void measure(GameFrm& window, const char* what, ImageView* source, ImageView* ta
     report(what, durations, gaps, double(moveCount) / rounds, double(paintCount) / rounds);
 }
 
+// How long the GUI thread went without answering: the longest gap between turns of its event
+// loop, ticked by a zero timer, from an action until the pictures are fine for the new size;
+// with a flight under way, also the gaps between its frames.
+struct Stall {
+    double longestMs = 0;
+    double refinedAfterMs = 0;
+    std::vector<double> frameGaps;
+};
+
+Stall measureStall(GameFrm& window, const std::function<void()>& action, ImageView* flier) {
+    Stall stall;
+    QElapsedTimer clock;
+    clock.start();
+    double lastTick = 0;
+    QTimer ticker;
+    ticker.setInterval(0);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const double now = clock.nsecsElapsed() / 1e6;
+        stall.longestMs = std::max(stall.longestMs, now - lastTick);
+        lastTick = now;
+    });
+    FrameClock frames(&clock, nullptr);
+    if (flier)
+        flier->installEventFilter(&frames);
+    QSignalSpy refined(&window, &GameFrm::picturesRefined);
+    ticker.start();
+    action();
+    const double asked = clock.nsecsElapsed() / 1e6;
+    refined.wait(10000);
+    stall.refinedAfterMs = clock.nsecsElapsed() / 1e6 - asked;
+    QSignalSpy landed(&window, &GameFrm::scriptFinished);
+    if (flier && window.busy())
+        landed.wait(10000);
+    ticker.stop();
+    if (flier)
+        flier->removeEventFilter(&frames);
+    for (std::size_t m = 1; m < frames.moves.size(); ++m)
+        stall.frameGaps.push_back(frames.moves[m] - frames.moves[m - 1]);
+    return stall;
+}
+
+void reportStall(const char* what, const Stall& stall) {
+    std::printf("%-40s GUI thread longest without answering %6.1f ms  fine pictures %6.0f ms "
+                "after the size",
+                what, stall.longestMs, stall.refinedAfterMs);
+    if (!stall.frameGaps.empty())
+        std::printf("  flight frame gap p50 %5.1f ms  p99 %5.1f ms",
+                    percentile(stall.frameGaps, 0.5), percentile(stall.frameGaps, 0.99));
+    std::printf("\n");
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -117,6 +171,26 @@ int main(int argc, char* argv[]) {
         refined.wait(3000);
         std::printf("full screen %dx%d: the pictures drawn finely %.0f ms after the last size\n",
                     window.width(), window.height(), clock.nsecsElapsed() / 1e6);
+
+        // From twice the design size to the whole screen, at rest and with a card in the air.
+        const QRect screen = window.screen()->geometry();
+        const QSize twice(2 * tableClientSize.width(), 2 * tableClientSize.height() + 40);
+        for (const bool flying : {false, true}) {
+            window.resize(twice);
+            QSignalSpy settled(&window, &GameFrm::picturesRefined);
+            settled.wait(3000);
+            ImageView* card = window.findChild<ImageView*>("Image4");
+            if (flying) {
+                window.setFlightTimeScale(4);
+                window.imagesMove(card, window.findChild<ImageView*>("Image2(0)"));
+                QTest::qWait(150);
+            }
+            const Stall stall = measureStall(
+                window, [&] { window.setGeometry(screen); }, flying ? card : nullptr);
+            window.setFlightTimeScale(1);
+            reportStall(flying ? "grow to the screen, a card in the air" : "grow to the screen",
+                        stall);
+        }
     }
 
     std::printf("platform %s, %d rounds, window %dx%d\n",

@@ -18,12 +18,7 @@ int main(int argc, char* argv[]) {
     match.newMatch();
     match.applyStakeLevel(0);
     match.applyDifficulty(1);
-    match.settingsConfirmed(true);
-    window.port().setLabel(cuiling::TableLabel::PlayerName, "玩家");
-    window.port().setLabel(cuiling::TableLabel::Score,
-                           cuiling::numberText(match.state().playerScore));
-    window.port().setLabel(cuiling::TableLabel::Cap, cuiling::numberText(match.state().capStake));
-    window.port().setDealEnabled(true);
+    match.settingsConfirmed(true, "玩家");
     window.show();
     if (argc > 1)
         QTimer::singleShot(std::atoi(argv[1]), &window, [&match] { match.deal(); });

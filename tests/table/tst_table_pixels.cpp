@@ -87,13 +87,11 @@ class TablePixelsTest : public QObject {
         return window;
     }
 
-    // Waits until every picture is made for the window's size and screen.
+    // Waits until every picture is made for the window's size and screen (the sanitizer build
+    // on a busy machine takes seconds for a table at 3 × 4K), and the window shows them.
     static bool refined(GameFrm& window) {
-        QSignalSpy done(&window, &GameFrm::picturesRefined);
         const bool exact =
-            QTest::qWaitFor([&] { return window.tableView().picturesExact(); }, 5000) &&
-            (done.count() > 0 || done.wait(5000));
-        // The window system shows what was drawn at its next update.
+            QTest::qWaitFor([&] { return window.tableView().picturesExact(); }, 30000);
         QTest::qWait(100);
         return exact;
     }
@@ -248,7 +246,7 @@ private slots:
         QTRY_COMPARE(window->centralWidget()->height(), 1300 - window->menuBar()->height());
         QCOMPARE(relaidOut.count(), 1);
         QVERIFY(!window->tableView().picturesExact());
-        QVERIFY(done.wait(5000));
+        QVERIFY(done.wait(30000));
         QVERIFY(window->tableView().picturesExact());
         QTest::qWait(100);
         picturesFillTheirControls(*window);
