@@ -1,6 +1,7 @@
 #include "help_window.h"
 
 #include "messages.h"
+#include "window_parts.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -46,7 +47,13 @@ private:
 HelpWindow::HelpWindow(const QString& path, QWidget* parent)
     : QTextBrowser(parent), folder_(QFileInfo(path).absolutePath()) {
     setObjectName(QStringLiteral("helpWindow"));
-    setWindowFlag(Qt::Window);
+    // A dialog to the window manager, so that it can stand over the table (a window manager
+    // keeps a plain window that is transient for nothing below a full-screen table that has
+    // the focus); with a maximise button, as a reading window has. Minimised, a dialog would
+    // take the table with it, so it comes straight back.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    keepUnminimised(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(applicationTitle() + QStringLiteral(" 帮助"));
     // Links are handled here: a jump inside the guide is followed, anything else is not.
