@@ -1,5 +1,6 @@
 #include "help_window.h"
 
+#include "guide_pictures.h"
 #include "messages.h"
 #include "window_parts.h"
 
@@ -69,6 +70,7 @@ HelpWindow::HelpWindow(const QString& path, QWidget* parent)
         size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
     resize(size);
     setDocument(new GuideDocument(folder_, this));
+    GuidePictures::install(document());
     setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()), QTextDocument::HtmlResource);
 }
 

@@ -1,0 +1,86 @@
+#include "guide_pictures.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSvgRenderer>
+#include <QTextDocument>
+#include <QTextFormat>
+#include <QUrl>
+
+namespace cuiling {
+
+namespace {
+
+// The SVG reader fetches the files an <image> names by itself, past the document's check of
+// what the guide may read; such a drawing is not drawn.
+bool readsFiles(const QByteArray& svg) {
+    static const QRegularExpression image(QStringLiteral("<([\\w.-]+:)?image\\b"));
+    return image.match(QString::fromUtf8(svg)).hasMatch();
+}
+
+} // namespace
+
+GuidePictures::GuidePictures(QObject* parent) : QObject(parent) {}
+
+void GuidePictures::install(QTextDocument* document) {
+    document->documentLayout()->registerHandler(QTextFormat::ImageObject,
+                                                new GuidePictures(document));
+}
+
+const GuidePictures::Picture& GuidePictures::picture(QTextDocument* document, const QString& name) {
+    auto found = pictures_.find(name);
+    if (found != pictures_.end())
+        return *found;
+    Picture picture;
+    // Asked as raw bytes: asked as an image, the document would make a bitmap of a drawing.
+    const QVariant data = document->resource(QTextDocument::UserResource, QUrl(name));
+    if (data.userType() == QMetaType::QByteArray) {
+        const QByteArray bytes = data.toByteArray();
+        auto drawing = std::make_shared<QSvgRenderer>();
+        if (bytes.contains("<svg") && !readsFiles(bytes) && drawing->load(bytes) &&
+            drawing->isValid()) {
+            picture.size = drawing->defaultSize();
+            picture.drawing = std::move(drawing);
+        } else {
+            picture.image = QImage::fromData(bytes);
+        }
+    } else if (data.userType() == QMetaType::QImage || data.userType() == QMetaType::QPixmap) {
+        picture.image = data.value<QImage>();
+    }
+    if (!picture.drawing)
+        picture.size = picture.image.deviceIndependentSize();
+    return *pictures_.insert(name, picture);
+}
+
+QSizeF GuidePictures::intrinsicSize(QTextDocument* document, int, const QTextFormat& format) {
+    const QTextImageFormat image = format.toImageFormat();
+    const bool hasWidth = image.hasProperty(QTextFormat::ImageWidth);
+    const bool hasHeight = image.hasProperty(QTextFormat::ImageHeight);
+    if (hasWidth && hasHeight)
+        return {image.width(), image.height()};
+    // One side given: the other keeps the picture's proportions, as in a browser.
+    const QSizeF own = picture(document, image.name()).size;
+    if (own.isEmpty())
+        return {hasWidth ? image.width() : 0, hasHeight ? image.height() : 0};
+    if (hasWidth)
+        return {image.width(), image.width() * own.height() / own.width()};
+    if (hasHeight)
+        return {image.height() * own.width() / own.height(), image.height()};
+    return own;
+}
+
+void GuidePictures::drawObject(QPainter* painter, const QRectF& rect, QTextDocument* document, int,
+                               const QTextFormat& format) {
+    const Picture& shown = picture(document, format.toImageFormat().name());
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    if (shown.drawing)
+        shown.drawing->render(painter, rect);
+    else if (!shown.image.isNull())
+        painter->drawImage(rect, shown.image);
+    painter->restore();
+}
+
+} // namespace cuiling
