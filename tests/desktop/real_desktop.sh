@@ -250,7 +250,8 @@ help-fallback)
     start_x
     # The desktop's answer to which program opens HTML (xdg-mime) and its opener (xdg-open), as
     # a desktop without a browser gives them: no opener at all; no program for HTML; a program
-    # named but the opener finding no browser, at once or after 3 s as on a busy machine.
+    # named but the opener finding no browser, at once or after 3 s as on a busy machine. Each
+    # F1 ends in the game's own guide window.
     sleep=$(command -v sleep)
     fake() { # FOLDER NAME SCRIPT
         mkdir -p "$work/$1"
@@ -264,7 +265,11 @@ help-fallback)
     fake nobrowser xdg-open 'echo "xdg-open: www-browser: not found" >&2; exit 3'
     fake slow xdg-mime "$sleep 1; echo browser.desktop"
     fake slow xdg-open "$sleep 3; echo \"xdg-open: www-browser: not found\" >&2; exit 3"
-    for folder in nothing nohtml nobrowser slow; do
+    # And a browser that takes the guide after the opener has talked on its way to it: no guide
+    # window then, and nothing of that talk on the terminal.
+    fake browser xdg-mime 'echo browser.desktop'
+    fake browser xdg-open "echo \"xdg-open: www-browser: not found\" >&2; echo \"\$1\" >>$work/opened"
+    for folder in browser nothing nohtml nobrowser slow; do
         path=$work/$folder
         step "F1 with PATH=$path"
         PATH=$path "$program" >"$game_log" 2>&1 &
@@ -272,6 +277,15 @@ help-fallback)
         wait_table
         xdotool windowfocus --sync "$table"
         xdotool key F1
+        if [ "$folder" = browser ]; then
+            wait_for 10 test -s "$work/opened" || fail "F1 did not hand the guide to the browser"
+            sleep 1
+            visible '^翠岭对局 帮助$' && fail "the guide window came up beside the browser"
+            grep -q "not found" "$game_log" && fail "the opener's words reached the terminal"
+            rm "$work/opened"
+            quit_through_farewell
+            continue
+        fi
         guide=$(wait_window '^翠岭对局 帮助$' 15)
         sleep 0.5
         shot guide
