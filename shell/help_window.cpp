@@ -48,10 +48,10 @@ private:
 HelpWindow::HelpWindow(const QString& path, QWidget* parent)
     : QTextBrowser(parent), folder_(QFileInfo(path).absolutePath()) {
     setObjectName(QStringLiteral("helpWindow"));
-    // A dialog to the window manager, so that it can stand over the table (a window manager
-    // keeps a plain window that is transient for nothing below a full-screen table that has
-    // the focus); with a maximise button, as a reading window has. Minimised, a dialog would
-    // take the table with it, so it comes straight back.
+    // A dialog: on X11 Qt tells the window manager which window a window stands over only for
+    // dialogs and their kin, and a window that stands over nothing goes behind a full-screen
+    // table once the table has the focus. With a maximise button, as a reading window has;
+    // minimised, a dialog would take the table with it, so it comes straight back.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     keepUnminimised(this);
