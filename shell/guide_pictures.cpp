@@ -8,6 +8,8 @@
 #include <QTextFormat>
 #include <QUrl>
 
+#include <cmath>
+
 namespace cuiling {
 
 namespace {
@@ -28,7 +30,7 @@ void GuidePictures::install(QTextDocument* document) {
                                                 new GuidePictures(document));
 }
 
-const GuidePictures::Picture& GuidePictures::picture(QTextDocument* document, const QString& name) {
+GuidePictures::Picture& GuidePictures::picture(QTextDocument* document, const QString& name) {
     auto found = pictures_.find(name);
     if (found != pictures_.end())
         return *found;
@@ -72,14 +74,34 @@ QSizeF GuidePictures::intrinsicSize(QTextDocument* document, int, const QTextFor
 
 void GuidePictures::drawObject(QPainter* painter, const QRectF& rect, QTextDocument* document, int,
                                const QTextFormat& format) {
-    const Picture& shown = picture(document, format.toImageFormat().name());
+    Picture& shown = picture(document, format.toImageFormat().name());
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    if (shown.drawing)
+    const QTransform toDevice = painter->deviceTransform();
+    if (shown.drawing && toDevice.type() <= QTransform::TxScale && toDevice.m11() > 0 &&
+        qFuzzyCompare(toDevice.m11(), toDevice.m22())) {
+        // Drawn once at the device pixels the page gives it and copied pixel for pixel from a
+        // whole device pixel on: scrolling draws no shapes again.
+        const QRectF device = toDevice.mapRect(rect);
+        const QSize size = device.size().toSize();
+        if (shown.drawn.size() != size) {
+            shown.drawn = QImage(size, QImage::Format_ARGB32_Premultiplied);
+            shown.drawn.fill(Qt::transparent);
+            QPainter onto(&shown.drawn);
+            onto.setRenderHint(QPainter::Antialiasing);
+            onto.setRenderHint(QPainter::SmoothPixmapTransform);
+            shown.drawing->render(&onto, QRectF(QPointF(0, 0), QSizeF(size)));
+        }
+        shown.drawn.setDevicePixelRatio(toDevice.m11());
+        const QPointF corner(std::round(device.x()), std::round(device.y()));
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter->drawImage(toDevice.inverted().map(corner), shown.drawn);
+    } else if (shown.drawing) {
         shown.drawing->render(painter, rect);
-    else if (!shown.image.isNull())
+    } else if (!shown.image.isNull()) {
         painter->drawImage(rect, shown.image);
+    }
     painter->restore();
 }
 

@@ -35,8 +35,9 @@ private:
         std::shared_ptr<QSvgRenderer> drawing; // a vector picture
         QImage image;                          // any other picture
         QSizeF size;                           // its own size, where the page gives none
+        QImage drawn; // the vector picture drawn at the device size it was last shown at
     };
-    const Picture& picture(QTextDocument* document, const QString& name);
+    Picture& picture(QTextDocument* document, const QString& name);
 
     QHash<QString, Picture> pictures_;
 };
