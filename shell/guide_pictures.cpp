@@ -1,6 +1,8 @@
 #include "guide_pictures.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSvgRenderer>
@@ -15,7 +17,7 @@ namespace cuiling {
 namespace {
 
 // The SVG reader fetches the files an <image> names by itself, past the document's check of
-// what the guide may read; such a drawing is not drawn.
+// what the guide may read; such a drawing is not drawn at all.
 bool readsFiles(const QByteArray& svg) {
     static const QRegularExpression image(QStringLiteral("<([\\w.-]+:)?image\\b"));
     return image.match(QString::fromUtf8(svg)).hasMatch();
@@ -38,14 +40,20 @@ GuidePictures::Picture& GuidePictures::picture(QTextDocument* document, const QS
     // Asked as raw bytes: asked as an image, the document would make a bitmap of a drawing.
     const QVariant data = document->resource(QTextDocument::UserResource, QUrl(name));
     if (data.userType() == QMetaType::QByteArray) {
-        const QByteArray bytes = data.toByteArray();
-        auto drawing = std::make_shared<QSvgRenderer>();
-        if (bytes.contains("<svg") && !readsFiles(bytes) && drawing->load(bytes) &&
-            drawing->isValid()) {
-            picture.size = drawing->defaultSize();
-            picture.drawing = std::move(drawing);
+        QByteArray bytes = data.toByteArray();
+        if (bytes.contains("<svg")) {
+            auto drawing = std::make_shared<QSvgRenderer>();
+            if (!readsFiles(bytes) && drawing->load(bytes) && drawing->isValid()) {
+                picture.size = drawing->defaultSize();
+                picture.drawing = std::move(drawing);
+            }
         } else {
-            picture.image = QImage::fromData(bytes);
+            // A bitmap; the image reader's own SVG support would read the files an <image>
+            // names, and a compressed drawing hides them from the check above.
+            QBuffer buffer(&bytes);
+            QImageReader reader(&buffer);
+            if (!reader.format().startsWith("svg"))
+                picture.image = reader.read();
         }
     } else if (data.userType() == QMetaType::QImage || data.userType() == QMetaType::QPixmap) {
         picture.image = data.value<QImage>();

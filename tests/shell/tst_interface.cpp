@@ -118,6 +118,27 @@ void TstInterface::guideWindowShowsOnlyTheGuide() {
         load(QUrl::fromLocalFile(dir.filePath(QStringLiteral("secret.png"))).toString()).isNull());
     // The guide's own pictures are data: URLs, and they load.
     QVERIFY(!load(QStringLiteral("data:image/gif;base64,R0lGODlhAQABAAAAACw=")).isNull());
+
+    // Nor does a drawing in the guide reach a file outside it through an SVG <image>.
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString outside = dir.filePath(QStringLiteral("red.png"));
+    QVERIFY(red.save(outside));
+    const QString drawing =
+        QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' "
+                       "xmlns:xlink='http://www.w3.org/1999/xlink' width='40' height='40'>"
+                       "<image x='0' y='0' width='40' height='40' xlink:href='%1'/></svg>")
+            .arg(outside);
+    window.setHtml(QStringLiteral("<img src=\"data:image/svg+xml,%1\" width='40' height='40'>")
+                       .arg(QString::fromLatin1(QUrl::toPercentEncoding(drawing))));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QImage shot = window.viewport()->grab().toImage();
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor pixel = shot.pixelColor(x, y);
+            QVERIFY2(pixel.red() < 200 || pixel.green() > 100, "the outside picture shows");
+        }
 }
 
 // A vector picture of the guide is drawn from its shapes at the screen's own pixels: stripes
