@@ -155,7 +155,7 @@ void App::openHelp() {
     const QString path = dataPath(QStringLiteral("help.html"));
     // No viewer is started and nothing is said when the guide is missing.
     if (QFileInfo(path).isFile())
-        guide_->open(path);
+        guide_->open(path, table_);
 }
 
 void App::showAbout() {

@@ -1,6 +1,8 @@
 #include "help_window.h"
 
+#include "guide_pictures.h"
 #include "messages.h"
+#include "window_parts.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -46,7 +48,13 @@ private:
 HelpWindow::HelpWindow(const QString& path, QWidget* parent)
     : QTextBrowser(parent), folder_(QFileInfo(path).absolutePath()) {
     setObjectName(QStringLiteral("helpWindow"));
-    setWindowFlag(Qt::Window);
+    // A dialog: on X11 Qt tells the window manager which window a window stands over only for
+    // dialogs and their kin, and a window that stands over nothing goes behind a full-screen
+    // table once the table has the focus. With a maximise button, as a reading window has;
+    // minimised, a dialog would take the table with it, so it comes straight back.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    keepUnminimised(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(applicationTitle() + QStringLiteral(" 帮助"));
     // Links are handled here: a jump inside the guide is followed, anything else is not.
@@ -62,6 +70,7 @@ HelpWindow::HelpWindow(const QString& path, QWidget* parent)
         size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
     resize(size);
     setDocument(new GuideDocument(folder_, this));
+    GuidePictures::install(document());
     setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()), QTextDocument::HtmlResource);
 }
 

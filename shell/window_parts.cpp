@@ -1,10 +1,10 @@
 #include "window_parts.h"
 
-#include "table/picture_store.h"
 #include "table/timings.h"
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
@@ -143,11 +143,33 @@ QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, cons
     return label;
 }
 
+QPixmap pictureAtRatio(const QString& resource, qreal ratio) {
+    QImage picture(resource);
+    const qsizetype dot = resource.lastIndexOf(QLatin1Char('.'));
+    if (picture.isNull() || dot < 0)
+        return QPixmap::fromImage(picture);
+    const QSize design = picture.size();
+    const QSize device = (QSizeF(design) * ratio).toSize();
+    for (const char* finer : {"@2x", "@3x"}) {
+        if (picture.width() >= device.width() && picture.height() >= device.height())
+            break;
+        QImage found(resource.left(dot) + QLatin1String(finer) + resource.mid(dot));
+        if (!found.isNull())
+            picture = std::move(found);
+    }
+    // Its pixels as they are: the reader gives a name@2x a ratio of 2 of its own.
+    picture.setDevicePixelRatio(1.0);
+    if (picture.size() != device)
+        picture = picture.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    picture.setDevicePixelRatio(ratio);
+    return QPixmap::fromImage(std::move(picture));
+}
+
 QLabel* addPicture(QWidget* parent, const QString& name, const QString& resource,
                    const QPoint& topLeft) {
     auto* picture = new QLabel(parent);
     picture->setObjectName(name);
-    const QPixmap pixmap = pictureAtScale(resource);
+    const QPixmap pixmap = pictureAtRatio(resource, parent->devicePixelRatioF());
     if (!pixmap.isNull()) {
         picture->setPixmap(pixmap);
         picture->setGeometry(QRect(topLeft, pixmap.deviceIndependentSize().toSize()));

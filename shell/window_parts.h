@@ -10,6 +10,7 @@
 #include <Qt>
 
 class QLabel;
+class QPixmap;
 class QTimer;
 class QWidget;
 
@@ -43,8 +44,13 @@ void takeFocus(QWidget* window);
 QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,
                  const QFont& font, const QColor& colour, Qt::Alignment alignment);
 
-// A picture from the program's resources shown at its own size from the top-left corner; a
-// missing picture shows nothing.
+// A picture from the program's resources at exactly the device pixels it covers at the given
+// device pixel ratio: reduced smoothly from the smallest of its drawings (name, name@2x,
+// name@3x) at least that large, or the largest there is. Null when the resource is missing.
+QPixmap pictureAtRatio(const QString& resource, qreal ratio);
+
+// A picture from the program's resources shown at its own size from the top-left corner, drawn
+// at the window's device pixels; a missing picture shows nothing.
 QLabel* addPicture(QWidget* parent, const QString& name, const QString& resource,
                    const QPoint& topLeft);
 

@@ -24,7 +24,4 @@ inline constexpr int soundGuardMs = 1500; // longest wait past a sound's own len
 // After a sound server stalled, how long the game plays on silently before it asks it again.
 inline constexpr int soundRestAfterStallMs = 20000;
 
-// How soon the desktop's opener must fail for F1 to show the game's own guide window instead.
-inline constexpr int guideOpenerFailsAtOnceMs = 2000;
-
 } // namespace cuiling::timings

@@ -3,8 +3,8 @@
 # so building the game never runs this.
 #
 # Generator-only packages (Debian 12), not needed to build or run the game:
-#   apt-get install python3-numpy python3-pil python3-cairo librsvg2-bin imagemagick \
-#                   xplanet-images lomiri-wallpapers-16.04 fonts-wqy-microhei \
+#   apt-get install python3-numpy python3-pil python3-cairo python3-fonttools librsvg2-bin \
+#                   imagemagick xplanet-images lomiri-wallpapers-16.04 fonts-wqy-microhei \
 #                   fonts-arphic-gkai00mp fonts-dejavu-core npm
 # The card faces come from the npm package @heruka_urgyen/react-playing-cards 0.5.0 (cards.sh).
 # Optional argument: a path for a PNG mock-up of a deal on the table, to judge the artwork.

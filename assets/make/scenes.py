@@ -3,11 +3,14 @@
 
 splash.jpg    a crop of the CC-BY-4.0 photograph "aitzgorri" from Debian's lomiri-wallpapers-16.04
 farewell.jpg  the Earth's horizon, rendered here from the public-domain NASA maps in xplanet-images
-about.jpg     a corner of the table in play, cut from the mock-up
-Each also as name@2x.jpg at twice the size, for screens at double scale.
+about.jpg     a corner of the table in play, drawn from the table's and the cards' finest sources
+Each also as name@2x.jpg at twice the size, for screens at double scale; about also as
+about@3x.jpg at three times its size.
 Usage: scenes.py PICTURES_DIR [MOCKUP.png]
 """
+import io
 import math
+import subprocess
 import sys
 from pathlib import Path
 
@@ -127,24 +130,36 @@ def mockup():
 
 
 def about():
-    """A winning hand fanned out on the felt by the carved rail and its two chip stacks."""
-    table = Image.open(PICS / "table@2x.jpg").convert("RGB")
-    left, top = 2 * 18, 2 * 292  # the lower-left part of the table, at 2x
-    scene = table.crop((left, top, left + 2 * 246, top + 2 * 186)).convert("RGBA")
-    cards = [Image.open(PICS / f"face{n:02d}@2x.jpg").convert("RGBA") for n in (26, 27, 28)]
-    shadow_colour = (0, 0, 0, 90)
+    """A winning hand fanned out on the felt by the carved rail and its two chip stacks, drawn at
+    five times the table's design size, from the table's @5x picture and the cards' own vector
+    designs, and reduced to 1x, @2x and @3x."""
+    scale = 5
+    table = Image.open(PICS / f"table@{scale}x.jpg").convert("RGB")
+    left, top = scale * 18, scale * 292  # the lower-left part of the table
+    scene = table.crop((left, top, left + scale * 246, top + scale * 186)).convert("RGBA")
+    cards = [face_drawing(n, scale * 63, scale * 91) for n in (26, 27, 28)]
     for i, card in enumerate(cards):
         angle = 14 - 14 * i
         turned = card.rotate(angle, Image.BICUBIC, expand=True)
-        mask = Image.new("L", card.size, 255).rotate(angle, Image.BICUBIC, expand=True)
-        x = 2 * (122 + 36 * i) - turned.width // 2
-        y = 2 * 78 + abs(i - 1) * 10 - turned.height // 2
-        shadow = Image.new("RGBA", turned.size, shadow_colour)
-        scene.paste(shadow, (x + 6, y + 8), mask)
+        mask = turned.getchannel("A")
+        x = scale * (122 + 36 * i) - turned.width // 2
+        y = scale * 78 + abs(i - 1) * scale * 5 - turned.height // 2
+        shadow = Image.new("RGBA", turned.size, (0, 0, 0, 90))
+        scene.paste(shadow, (x + 3 * scale, y + 4 * scale), mask)
         scene.paste(turned, (x, y), mask)
     scene = scene.convert("RGB")
-    scene.resize((164, 124), Image.LANCZOS).save(PICS / "about.jpg", "JPEG", quality=93, subsampling=0)
-    scene.resize((328, 248), Image.LANCZOS).save(PICS / "about@2x.jpg", "JPEG", quality=93, subsampling=0)
+    for factor, suffix in ((1, ""), (2, "@2x"), (3, "@3x")):
+        scene.resize((164 * factor, 124 * factor), Image.LANCZOS).save(
+            PICS / f"about{suffix}.jpg", "JPEG", quality=93, subsampling=0)
+
+
+def face_drawing(index, width, height):
+    """A card face rendered from its SVG design at exactly width x height, the design stretched
+    to the card as the game draws it, with its rounded corners see-through."""
+    png = subprocess.run(["rsvg-convert", "-w", str(width), "-h", str(height),
+                          str(PICS / f"face{index:02d}.svg")],
+                         check=True, capture_output=True).stdout
+    return Image.open(io.BytesIO(png)).convert("RGBA")
 
 
 def main():

@@ -4,6 +4,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
 #include <QRegularExpression>
@@ -100,6 +101,7 @@ private slots:
     void sounds();
     void helpGuideIsSelfContained();
     void helpGuideReadsInTheGamesViewer();
+    void helpGuidePicturesAreDrawings();
 };
 
 void TstAssets::pictures_data() {
@@ -134,6 +136,7 @@ void TstAssets::pictures_data() {
     both("splash", "jpg", {328, 247});
     both("farewell", "jpg", {308, 231});
     both("about", "jpg", {164, 124});
+    QTest::newRow("about@3x") << ":/pictures/about@3x.jpg" << QByteArray("jpeg") << QSize(492, 372);
 }
 
 void TstAssets::pictures() {
@@ -384,6 +387,35 @@ void TstAssets::helpGuideReadsInTheGamesViewer() {
     }
     QVERIFY(figures > 50); // the tables of stakes and of the simulator's figures
     QVERIFY(footer);
+}
+
+// The guide's pictures are vector drawings, sharp at any desktop scale in a browser and in the
+// game's own viewer: each one is SVG that the game's SVG reader draws whole (no <symbol> it
+// would leave out, no link it cannot follow), as large as the page shows it.
+void TstAssets::helpGuidePicturesAreDrawings() {
+    QFile file(QStringLiteral(CUILING_SOURCE_DIR "/help/help.html"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    static const QRegularExpression image(QStringLiteral("<img\\b[^>]*>"));
+    static const QRegularExpression attribute(QStringLiteral("\\b(src|width|height)=\"([^\"]*)\""));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    int pictures = 0;
+    for (const QRegularExpressionMatch& tag : image.globalMatch(html)) {
+        QHash<QString, QString> attributes;
+        for (const QRegularExpressionMatch& a : attribute.globalMatch(tag.captured()))
+            attributes.insert(a.captured(1), a.captured(2));
+        const QString source = attributes.value(QStringLiteral("src"));
+        QVERIFY2(source.startsWith(QLatin1String("data:image/svg+xml,")),
+                 qPrintable(source.left(40)));
+        const QByteArray svg = QByteArray::fromPercentEncoding(source.mid(19).toLatin1());
+        QVERIFY(!svg.contains("<symbol") && !svg.contains("<image"));
+        QSvgRenderer drawing(svg);
+        QVERIFY2(drawing.isValid(), svg.left(80).constData());
+        QCOMPARE(drawing.defaultSize(), QSize(attributes.value(QStringLiteral("width")).toInt(),
+                                              attributes.value(QStringLiteral("height")).toInt()));
+        ++pictures;
+    }
+    QCOMPARE(pictures, 12); // eight hands and four buttons
 }
 
 QTEST_MAIN(TstAssets)

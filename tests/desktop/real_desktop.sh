@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real program as a player meets it on a desktop rather than a bare X server: under a
 # window manager (DESKTOP_WM=openbox), on a small screen, with no display at all, and with no
-# browser to show the guide.
-#   real_desktop.sh windows|small-screen|no-display|help-fallback|grow PROGRAM
+# browser to show the guide, also over a full-screen table.
+#   real_desktop.sh windows|small-screen|no-display|help-fallback|guide-over-full-screen|grow PROGRAM
 set -euo pipefail
 
 case_name=$1
@@ -248,18 +248,45 @@ no-display)
 help-fallback)
     require_tools Xvfb xdotool xdpyinfo
     start_x
-    # Twice: with no opener on PATH, and with one that finds no browser (status 3).
-    mkdir -p "$work/nothing" "$work/nobrowser"
-    printf '#!/bin/sh\nexit 3\n' >"$work/nobrowser/xdg-open"
-    chmod +x "$work/nobrowser/xdg-open"
-    for path in "$work/nothing" "$work/nobrowser"; do
+    # The desktop's answer to which program opens HTML (xdg-mime) and its opener (xdg-open), as
+    # a desktop without a browser gives them: no opener at all; no program for HTML; a program
+    # named but the opener finding no browser, at once or after 3 s as on a busy machine. Each
+    # F1 ends in the game's own guide window.
+    sleep=$(command -v sleep)
+    fake() { # FOLDER NAME SCRIPT
+        mkdir -p "$work/$1"
+        printf '#!/bin/sh\n%s\n' "$3" >"$work/$1/$2"
+        chmod +x "$work/$1/$2"
+    }
+    mkdir -p "$work/nothing"
+    fake nohtml xdg-mime 'exit 0'
+    fake nohtml xdg-open "echo \"\$1\" >>$work/opened"
+    fake nobrowser xdg-mime 'echo browser.desktop'
+    fake nobrowser xdg-open 'echo "xdg-open: www-browser: not found" >&2; exit 3'
+    fake slow xdg-mime "$sleep 1; echo browser.desktop"
+    fake slow xdg-open "$sleep 3; echo \"xdg-open: www-browser: not found\" >&2; exit 3"
+    # And a browser that takes the guide after the opener has talked on its way to it: no guide
+    # window then, and nothing of that talk on the terminal.
+    fake browser xdg-mime 'echo browser.desktop'
+    fake browser xdg-open "echo \"xdg-open: www-browser: not found\" >&2; echo \"\$1\" >>$work/opened"
+    for folder in browser nothing nohtml nobrowser slow; do
+        path=$work/$folder
         step "F1 with PATH=$path"
         PATH=$path "$program" >"$game_log" 2>&1 &
         game=$!
         wait_table
         xdotool windowfocus --sync "$table"
         xdotool key F1
-        guide=$(wait_window '^翠岭对局 帮助$' 10)
+        if [ "$folder" = browser ]; then
+            wait_for 10 test -s "$work/opened" || fail "F1 did not hand the guide to the browser"
+            sleep 1
+            visible '^翠岭对局 帮助$' && fail "the guide window came up beside the browser"
+            grep -q "not found" "$game_log" && fail "the opener's words reached the terminal"
+            rm "$work/opened"
+            quit_through_farewell
+            continue
+        fi
+        guide=$(wait_window '^翠岭对局 帮助$' 15)
         sleep 0.5
         shot guide
         # The guide's text on white, not an empty window.
@@ -267,12 +294,63 @@ help-fallback)
             awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { print x "+" $4 }')" \
             +repage -format '%[fx:standard_deviation]' info: >"$work/spread"
         compare_gt "$(cat "$work/spread")" 0.05 || fail "the guide window shows no text"
+        [ ! -e "$work/opened" ] || fail "the opener was started though no program opens HTML"
+        # What the opener said reaches the terminal because it failed.
+        case $folder in
+        nobrowser | slow) grep -q "www-browser: not found" "$game_log" ||
+            fail "the failed opener's words were not passed on" ;;
+        esac
         # Esc closes it, as a reading window does.
         xdotool windowfocus --sync "$guide"
         xdotool key Escape
         wait_for 5 eval '! visible "^翠岭对局 帮助$"' || fail "Esc did not close the guide window"
         quit_through_farewell
     done
+    ;;
+guide-over-full-screen)
+    # The guide window stays above the table when the table fills the screen and takes the
+    # focus, and F1 brings it to the front again. No opener on the path: the game's own window.
+    require_tools Xvfb xdotool xdpyinfo xwininfo xprop wmctrl
+    start_x
+    mkdir -p "$work/nothing"
+    PATH=$work/nothing "$program" >"$game_log" 2>&1 &
+    game=$!
+    wait_table
+    xdotool windowfocus --sync "$table"
+    xdotool key F11
+    wait_for 10 eval 'xprop -id "$table" _NET_WM_STATE | grep -q FULLSCREEN' ||
+        fail "F11 did not make the table full screen"
+    sleep 0.5
+    xdotool key F1
+    guide=$(wait_window '^翠岭对局 帮助$' 10)
+    wait_for 5 focused_in "$guide" || fail "the guide window came up without the focus"
+    # above WINDOW OTHER: WINDOW is stacked above OTHER.
+    above() {
+        local order i at=-1 other_at=-1
+        mapfile -t order < <(stacking)
+        for i in "${!order[@]}"; do
+            [ "${order[$i]}" = "$(($1))" ] && at=$i
+            [ "${order[$i]}" = "$(($2))" ] && other_at=$i
+        done
+        echo "   stacking: guide $at, table $other_at of ${#order[@]}"
+        [ "$other_at" -ge 0 ] && [ "$at" -gt "$other_at" ]
+    }
+    above "$guide" "$table" || fail "the guide window came up below the full-screen table"
+    step "a click on the table, beside the guide window"
+    read -r gx _ < <(origin "$guide")
+    [ "$gx" -gt 40 ] || fail "no room beside the guide window to click the table ($gx)"
+    xdotool mousemove 20 400 click 1
+    wait_for 5 focused_in "$table" || fail "the click did not give the table the focus"
+    sleep 1
+    shot click-on-table
+    above "$guide" "$table" || fail "the guide window went behind the full-screen table"
+    step "F1 brings the guide window to the front"
+    xdotool key F1
+    wait_for 5 focused_in "$guide" || fail "F1 did not give the guide window the focus"
+    above "$guide" "$table" || fail "the guide window is not above the table after F1"
+    [ "$(find_windows --onlyvisible --name '^翠岭对局 帮助$' | wc -l)" -eq 1 ] ||
+        fail "F1 opened a second guide window"
+    quit_through_farewell
     ;;
 *)
     echo "unknown case $case_name" >&2

@@ -171,9 +171,10 @@ at_rest() {
     [ $(($(cpu_ticks) - ticks)) -le 5 ] || { note "the program was busy" && return 1; }
     [ "$(windows | wc -l)" -eq 1 ] || { note "open meanwhile: $(open_windows)" && return 1; }
 }
-# An F1 of the storm may still have the desktop's opener at work: when it fails, the game's own
-# guide window comes up and takes the keyboard, so it is waited for before anything is settled.
-opener_running() { pgrep -P "$game" -f xdg-open >/dev/null; }
+# An F1 of the storm may still have the desktop at work on the guide (asked which program opens
+# HTML, or its opener): when no browser takes it, the game's own guide window comes up and takes
+# the keyboard, so it is waited for before anything is settled.
+opener_running() { pgrep -P "$game" -f 'xdg-(open|mime)' >/dev/null; }
 wait_for 30 eval '! opener_running' || fail "the guide's opener never ended"
 wait_for 90 at_rest || fail "the program never came to rest after the storm"
 xdotool getwindowname "$table" >/dev/null || fail "the table does not answer"

@@ -1,6 +1,7 @@
 // The interface as a player reads it: Qt's own buttons in Chinese, menus and messages in the
-// chosen Chinese sans face, the guide window that shows only the guide, and the photographs
-// drawn sharp at double scale (the same program runs again at QT_SCALE_FACTOR=2).
+// chosen Chinese sans face, the guide window that shows only the guide, and the photographs and
+// the guide's pictures drawn sharp at the desktop's scale (the same program runs again at
+// QT_SCALE_FACTOR=1.5 and 2).
 #include "shell/about_frm.h"
 #include "shell/help_window.h"
 #include "shell/interface_text.h"
@@ -19,6 +20,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <QUrl>
+
+#include <cstdlib>
 
 using namespace cuiling;
 
@@ -30,6 +34,7 @@ private slots:
     void standardButtonsInChinese();
     void interfaceFontIsChosenSans();
     void guideWindowShowsOnlyTheGuide();
+    void guidePicturesAtTheScreensPixels();
     void photographsMatchTheScale_data();
     void photographsMatchTheScale();
 };
@@ -113,6 +118,68 @@ void TstInterface::guideWindowShowsOnlyTheGuide() {
         load(QUrl::fromLocalFile(dir.filePath(QStringLiteral("secret.png"))).toString()).isNull());
     // The guide's own pictures are data: URLs, and they load.
     QVERIFY(!load(QStringLiteral("data:image/gif;base64,R0lGODlhAQABAAAAACw=")).isNull());
+
+    // Nor does a drawing in the guide reach a file outside it through an SVG <image>.
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString outside = dir.filePath(QStringLiteral("red.png"));
+    QVERIFY(red.save(outside));
+    const QString drawing =
+        QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' "
+                       "xmlns:xlink='http://www.w3.org/1999/xlink' width='40' height='40'>"
+                       "<image x='0' y='0' width='40' height='40' xlink:href='%1'/></svg>")
+            .arg(outside);
+    window.setHtml(QStringLiteral("<img src=\"data:image/svg+xml,%1\" width='40' height='40'>")
+                       .arg(QString::fromLatin1(QUrl::toPercentEncoding(drawing))));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QImage shot = window.viewport()->grab().toImage();
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor pixel = shot.pixelColor(x, y);
+            QVERIFY2(pixel.red() < 200 || pixel.green() > 100, "the outside picture shows");
+        }
+}
+
+// A vector picture of the guide is drawn from its shapes at the screen's own pixels: stripes
+// one device pixel wide stay black and white at every scale, where a picture made at its size
+// on the page and enlarged turns them grey.
+void TstInterface::guidePicturesAtTheScreensPixels() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const qreal ratio = qApp->devicePixelRatio();
+    const int columns = qRound(40 * ratio); // the picture's width in device pixels
+    QString stripes;
+    for (int x = 0; x < columns; x += 2)
+        stripes += QStringLiteral("<rect x='%1' y='0' width='1' height='%2'/>").arg(x).arg(columns);
+    const QString svg = QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' width='40' "
+                                       "height='40' viewBox='0 0 %1 %1'>%2</svg>")
+                            .arg(columns)
+                            .arg(stripes);
+    const QString guide = dir.filePath(QStringLiteral("help.html"));
+    QFile file(guide);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("<html><body style='margin:0; background-color:#ffffff'>"
+                              "<img src=\"data:image/svg+xml,%1\" width='40' height='40'>"
+                              "</body></html>")
+                   .arg(QString::fromLatin1(QUrl::toPercentEncoding(svg)))
+                   .toUtf8());
+    file.close();
+
+    HelpWindow window(guide);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QImage shot = window.viewport()->grab().toImage();
+    QCOMPARE(shot.devicePixelRatio(), ratio);
+    // The row through the middle of the picture, below the document's margin.
+    const int margin = qRound(window.document()->documentMargin() * ratio);
+    const int y = margin + columns / 2;
+    int sharpSteps = 0;
+    for (int x = margin; x + 1 < shot.width(); ++x)
+        sharpSteps += std::abs(qGray(shot.pixel(x, y)) - qGray(shot.pixel(x + 1, y))) > 200;
+    QVERIFY2(
+        sharpSteps >= columns - 4,
+        qPrintable(QStringLiteral("%1 sharp steps of %2 columns").arg(sharpSteps).arg(columns)));
 }
 
 void TstInterface::photographsMatchTheScale_data() {
@@ -138,8 +205,8 @@ void TstInterface::photographsMatchTheScale() {
     const qreal ratio = qApp->devicePixelRatio();
     // The same place and size on the window at every scale, and a pixel per device pixel.
     QCOMPARE(label->size(), size);
-    QCOMPARE(pixmap.devicePixelRatio(), ratio > 1.5 ? 2.0 : 1.0);
-    QCOMPARE(pixmap.size(), ratio > 1.5 ? size * 2 : size);
+    QCOMPARE(pixmap.devicePixelRatio(), ratio);
+    QCOMPARE(pixmap.size(), (QSizeF(size) * ratio).toSize());
 }
 
 QTEST_MAIN(TstInterface)

@@ -4,7 +4,6 @@
 #include "shell/messages.h"
 #include "shell/plain_button_style.h"
 #include "shell/start_frm.h"
-#include "table/timings.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -15,6 +14,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -218,29 +218,48 @@ void TestWindows::realMessageBoxHasBareOkOnly() {
 }
 
 void TestWindows::guideOpener_data() {
-    // The desktop's opener is a script that notes each start in the file given as $LOG; none
-    // is on the path when the script is empty.
+    // The desktop's answer to which program opens HTML (xdg-mime) and its opener (xdg-open) are
+    // scripts; the opener notes each start in the file given as $LOG and talks as the real one
+    // does when it looks for a browser. Neither is on the path when both are empty.
+    QTest::addColumn<QString>("query");
     QTest::addColumn<QString>("opener");
     QTest::addColumn<int>("presses");
+    QTest::addColumn<int>("openerStarts");
     QTest::addColumn<bool>("ownWindow");
-    const QString noted = QStringLiteral("#!/bin/sh\necho \"$1\" >>\"$LOG\"\n");
-    QTest::newRow("no opener") << QString() << 1 << true;
-    QTest::newRow("no browser") << noted + "exit 3\n" << 1 << true;
-    QTest::newRow("browser opened it") << noted + "exit 0\n" << 2 << false;
+    QTest::addColumn<bool>("complains"); // says on the error output what went wrong
+    const QString browser = QStringLiteral("echo browser.desktop\n");
+    const QString none = QStringLiteral("exit 0\n");
+    const QString noted = QStringLiteral("echo \"$1\" >>\"$LOG\"\n"
+                                         "echo \"xdg-open: 882: www-browser: not found\" >&2\n");
+    QTest::newRow("no opener") << QString() << QString() << 1 << 0 << true << false;
+    QTest::newRow("no program opens HTML") << none << noted + "exit 0\n" << 1 << 0 << true << false;
+    QTest::newRow("the desktop answers slowly: none") << "sleep 3\n" + none << noted + "exit 0\n"
+                                                      << 1 << 0 << true << false;
+    QTest::newRow("the desktop cannot answer")
+        << QStringLiteral("echo broken >&2\nexit 4\n") << noted + "exit 0\n"
+        << 1 << 0 << true << true;
+    QTest::newRow("no browser after all") << browser << noted + "exit 3\n"
+                                          << 1 << 1 << true << true;
+    QTest::newRow("no browser, said slowly") << browser << noted + "sleep 3\nexit 3\n"
+                                             << 1 << 1 << true << true;
+    QTest::newRow("browser opened it") << browser << noted + "exit 0\n" << 2 << 2 << false << false;
     // Under a plain window manager the opener lasts as long as the browser.
-    QTest::newRow("browser still open") << noted + "exec sleep 30\n" << 2 << false;
-    QTest::newRow("browser ends badly later")
-        << noted + QStringLiteral("sleep %1\nexit 1\n")
-                       .arg((timings::guideOpenerFailsAtOnceMs + 500) / 1000.0)
-        << 1 << false;
+    QTest::newRow("browser still open") << browser << noted + "exec sleep 30\n"
+                                        << 2 << 2 << false << false;
+    QTest::newRow("browser closed by the player later") << browser << noted + "sleep 3\nexit 0\n"
+                                                        << 1 << 1 << false << false;
 }
 
-// F1 shows the guide in the desktop's browser, or in the game's own window when no browser can
-// be had at once; every F1 asks again, however long earlier browsers stay open.
+// F1 ends in the guide in the desktop's browser, or in the game's own window when no browser
+// takes it, however long the desktop takes to say so; every F1 asks again, however long earlier
+// browsers stay open. What the opener says reaches the terminal only when it fails.
 void TestWindows::guideOpener() {
+    QFETCH(QString, query);
     QFETCH(QString, opener);
     QFETCH(int, presses);
+    QFETCH(int, openerStarts);
     QFETCH(bool, ownWindow);
+    QFETCH(bool, complains);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString guidePath = dir.filePath(QStringLiteral("help.html"));
@@ -250,16 +269,25 @@ void TestWindows::guideOpener() {
     guideFile.close();
     const QString log = dir.filePath(QStringLiteral("opened"));
     const QByteArray path = qgetenv("PATH");
-    if (!opener.isEmpty()) {
-        QFile script(dir.filePath(QStringLiteral("xdg-open")));
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write(opener.toUtf8());
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const auto& [name, script] :
+         {std::pair{"xdg-mime", query}, std::pair{"xdg-open", opener}}) {
+        if (script.isEmpty())
+            continue;
+        QFile file(dir.filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n" + script.toUtf8());
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     qputenv("PATH",
             opener.isEmpty() ? dir.path().toLocal8Bit() : dir.path().toLocal8Bit() + ':' + path);
     qputenv("LOG", log.toLocal8Bit());
+    if (complains) {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cuiling: ")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not found|broken")));
+    } else {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("cuiling:|not found")));
+    }
 
     Guide guide;
     for (int i = 0; i < presses; ++i)
@@ -269,25 +297,25 @@ void TestWindows::guideOpener() {
         QFile file(log);
         return file.open(QIODevice::ReadOnly) ? int(file.readAll().count('\n')) : 0;
     };
-    if (!opener.isEmpty())
-        QTRY_COMPARE_WITH_TIMEOUT(starts(), presses, 10000);
-    if (ownWindow) {
-        QTRY_VERIFY(guide.window() && guide.window()->isVisible());
-        return;
-    }
-    // Until every opener has ended or has outlived the time to fail at once.
     const auto running = [&guide] {
         for (const QProcess* process : guide.findChildren<QProcess*>())
             if (process->state() != QProcess::NotRunning)
                 return true;
         return false;
     };
-    QElapsedTimer waited;
-    waited.start();
-    while (running() && waited.elapsed() < timings::guideOpenerFailsAtOnceMs + 1000)
-        QTest::qWait(50);
-    QTest::qWait(100);
-    QVERIFY(!guide.window());
+    if (ownWindow) {
+        QTRY_VERIFY_WITH_TIMEOUT(guide.window() && guide.window()->isVisible(), 10000);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(starts(), openerStarts, 10000);
+        // Until every opener has ended, or has stayed open as long as a slow one takes to fail.
+        QElapsedTimer waited;
+        waited.start();
+        while (running() && waited.elapsed() < 4500)
+            QTest::qWait(50);
+        QTest::qWait(200);
+        QVERIFY(!guide.window());
+    }
+    QCOMPARE(starts(), openerStarts);
 }
 
 QTEST_MAIN(TestWindows)
