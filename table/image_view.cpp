@@ -90,7 +90,7 @@ void ImageView::paintEvent(QPaintEvent*) {
     // else the picture at its design size.
     const QPixmap& standIn =
         shownOf_ == picture_.cacheKey() && !shown_.isNull() ? shown_ : picture_;
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Quick rather than smooth: during a drag of the border it is drawn at every size.
     painter.drawPixmap(target, standIn, QRectF(standIn.rect()));
 }
 
