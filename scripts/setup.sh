@@ -1,14 +1,24 @@
 #!/usr/bin/env bash
-# Set-up for a fresh Debian 12 machine: installs what is missing, configures and builds.
-#   bash scripts/setup.sh run    builds and starts the game
-#   bash scripts/setup.sh test   builds with sanitizers and runs every test headless
+# Set-up for a fresh Debian 12 or 13 machine: installs what is missing, configures and builds.
+#   bash scripts/setup.sh run        builds and starts the game
+#   bash scripts/setup.sh test       builds with sanitizers and runs every test headless
+#   bash scripts/setup.sh ci-tools   installs what CI needs besides (scripts/in-debian.sh)
 set -euo pipefail
 
 mode=${1:-run}
+case "$mode" in
+run | test | ci-tools) ;;
+*)
+    echo "usage: bash scripts/setup.sh run|test|ci-tools" >&2
+    exit 2
+    ;;
+esac
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
-# Every system package the game, its build and its tests need, in one place.
+# Every system package the game, its build, its tests and CI need, in one place. Each name is
+# one that Debian 12 and Debian 13 both have: where the two releases ship different versions
+# (the compiler, say), the release's default is named, or a version both carry.
 packages=(
     # build
     build-essential cmake qt6-base-dev qt6-qpa-plugins
@@ -34,18 +44,36 @@ if [ "$mode" = test ]; then
         dbus at-spi2-core python3-pyatspi python3-gi
         # PipeWire as a default desktop runs it, on a session bus of its own (tests/e2e)
         pipewire pipewire-pulse wireplumber
-        # code checks
-        clang-format valgrind libx11-dev
-        # the WAV parser under libFuzzer (tests/fuzz): clang and its sanitizer and fuzzer runtimes
-        clang-14 libclang-rt-14-dev
+        # code checks. The layout is the one clang-format 19 gives: both releases carry that
+        # version, so the format check answers the same on both (their default clang-format
+        # versions, 14 and 19, lay out some lines differently).
+        clang-format-19 valgrind libx11-dev
+        # the WAV parser under libFuzzer (tests/fuzz): the release's clang and its sanitizer and
+        # fuzzer runtimes
+        clang libclang-rt-dev
         # the Debian package and its checks (tests/package); the package's own run-time
         # dependencies are all in the lists above, so installing it needs no download
         debhelper dpkg-dev lintian desktop-file-utils appstream appstream-compose
         # a real desktop: a window manager, and Wayland through a headless compositor
         openbox wmctrl weston qt6-wayland
     )
+elif [ "$mode" = ci-tools ]; then
+    # a fresh Debian system of another release to run the tests in (scripts/in-debian.sh)
+    packages=(debootstrap)
 fi
 
+# The time each part of the test run took, printed as it ends.
+part="" part_start=0
+begin() {
+    part=$1
+    part_start=$SECONDS
+}
+end() {
+    if [ "$mode" = test ]; then echo "== setup.sh: $part took $((SECONDS - part_start)) s"; fi
+    part=""
+}
+
+begin "system packages"
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -58,6 +86,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
         "${missing[@]}"
 fi
+end
 
 jobs=$(nproc 2>/dev/null || echo 2)
 case "$mode" in
@@ -68,9 +97,11 @@ run)
     ;;
 test)
     # -O1 keeps the sanitizer build quick to compile and still fast enough to play.
+    begin "configure and build"
     cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
         -DCUILING_SANITIZE=ON -DCUILING_WERROR=ON
     cmake --build build-test -j "$jobs"
+    end
     export QT_QPA_PLATFORM=offscreen
     if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -d "$XDG_RUNTIME_DIR" ]; then
         XDG_RUNTIME_DIR=$(mktemp -d /tmp/cuiling-runtime.XXXXXX)
@@ -81,19 +112,19 @@ test)
     # The unit tier first, one test a processor: they compute, and the table's flights are
     # paced by the clock. Its answer comes within a minute, before the desktop starts.
     unit=0
+    begin "unit tier"
     ctest --output-on-failure -j "$jobs" --timeout 600 -L unit || unit=$?
+    end
     # Then the desktop, package and fuzz tiers side by side, three a processor: most of a
     # desktop test's time is spent waiting for the program's windows, flights and sounds.
     status=0
+    begin "desktop, package and fuzz tiers"
     ctest --output-on-failure -j "$((jobs * 3))" --timeout 600 -LE unit || status=$?
+    end
     if [ "$unit" -ne 0 ]; then
         echo "The unit tier failed (above), status $unit." >&2
         exit "$unit"
     fi
     exit "$status"
-    ;;
-*)
-    echo "usage: bash scripts/setup.sh run|test" >&2
-    exit 2
     ;;
 esac
