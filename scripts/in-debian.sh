@@ -100,6 +100,9 @@ deb $mirror $release main
 deb $mirror $release-updates main
 deb http://deb.debian.org/debian-security $release-security main
 EOF
+    # The system lives for one run: dpkg need not wait for the disk after every file (without
+    # this, installing the test's packages takes minutes longer).
+    echo force-unsafe-io >"$system/etc/dpkg/dpkg.cfg.d/unsafe-io"
     # Packages installed in the system start no services there.
     printf '#!/bin/sh\nexit 101\n' >"$system/usr/sbin/policy-rc.d"
     chmod 755 "$system/usr/sbin/policy-rc.d"
