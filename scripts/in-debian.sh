@@ -5,7 +5,7 @@
 # CI=true and no terminal, as a new user on that release would. Needs root and Debian's archive.
 #   bash scripts/in-debian.sh [--root DIR] [--copy FILE_OR_DIR]... RELEASE [COMMAND...]
 # The system is made in a temporary folder and removed at the end; --root DIR makes it in DIR
-# (or uses the one there) and keeps it. --copy puts a file or folder into /root/copied/ of the
+# (or uses the one there) and keeps it, with the clone's build folders for the next run. --copy puts a file or folder into /root/copied/ of the
 # system first (the package built on another release, say). The command runs in the clone.
 # Whatever happens, the processes left in the system are ended and its mounts are undone.
 set -euo pipefail
@@ -125,10 +125,19 @@ mount_all() {
 }
 
 clone() {
-    rm -rf "$system/root/cuiling" "$system/root/copied"
-    # The committed tree only: what a clean clone has.
-    git clone --quiet --single-branch --no-hardlinks "$root" "$system/root/cuiling"
-    echo "   clone of $(git -C "$system/root/cuiling" log -1 --format='%h %s')"
+    local clone=$system/root/cuiling
+    rm -rf "$system/root/copied"
+    # The committed tree only: what a clean clone has. A kept system's clone is brought to it
+    # in place, and keeps its build folders (ignored files).
+    if [ "$keep" -eq 1 ] && [ -d "$clone/.git" ]; then
+        git -C "$clone" fetch --quiet "$root" HEAD
+        git -C "$clone" reset --quiet --hard FETCH_HEAD
+        git -C "$clone" clean -fdq
+    else
+        rm -rf "$clone"
+        git clone --quiet --single-branch --no-hardlinks "$root" "$clone"
+    fi
+    echo "   clone of $(git -C "$clone" log -1 --format='%h %s')"
     if [ ${#copies[@]} -gt 0 ]; then
         mkdir -p "$system/root/copied"
         cp -a "${copies[@]}" "$system/root/copied/"

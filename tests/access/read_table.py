@@ -61,6 +61,12 @@ def walk(node):
             yield from walk(child)
 
 
+def role(node):
+    """The node's role as pyatspi spells it ("push button"). Not getRoleName(): at-spi 2.56
+    (Debian 13) renamed some roles there ("button"), while the role itself stayed."""
+    return str(node.getRole()).removeprefix("ROLE_").lower().replace("_", " ")
+
+
 def showing(node):
     return node.getState().contains(pyatspi.STATE_SHOWING)
 
@@ -89,7 +95,7 @@ def controls():
         if node.description.startswith(("你的第", "电脑的第")):
             places[node.description] = node
         elif showing(node):
-            found.setdefault((node.getRoleName(), node.name), node)
+            found.setdefault((role(node), node.name), node)
     return found, places
 
 
@@ -171,13 +177,13 @@ def main():
 
     print("-- the table in the player's turn")
     for node in walk(table()):
-        if showing(node) and node.getRoleName() not in ("filler",):
+        if showing(node) and role(node) not in ("filler",):
             extra = ""
-            if node.getRoleName() == "label" and node.name != text_of(node):
+            if role(node) == "label" and node.name != text_of(node):
                 extra = f" = {text_of(node)!r}"
             if node.description:
                 extra += f"  ({node.description})"
-            print(f"  {node.getRoleName()}: {node.name}{extra}")
+            print(f"  {role(node)}: {node.name}{extra}")
 
     for name in ("跟牌", "加注", "放弃", "开牌", "发牌"):
         if ("push button", name) not in found:
@@ -259,14 +265,14 @@ def main():
     print(f"  电脑的第 1 张牌: {face}; 本局结果: {text_of(controls()[0][('label', '本局结果')])}")
 
     print("-- About: opened from its menu item, pressed away")
-    item = next((n for n in walk(table()) if n.getRoleName() == "menu item"
+    item = next((n for n in walk(table()) if role(n) == "menu item"
                  and n.name.strip() == "关于作者"), None)
     if item is None:
         fail("no menu item 关于作者")
     press_node(item, "关于作者")
     wait(lambda: about() is not None and showing(about()), 10, "About did not show")
-    if about().getRoleName() != "dialog":
-        fail(f"the About window reads as a {about().getRoleName()}")
+    if role(about()) != "dialog":
+        fail(f"the About window reads as a {role(about())}")
     press_node(about(), "the About window")
     wait(lambda: not showing(about()), 5, "the press did not hide the About window")
     wait(lambda: table().getState().contains(pyatspi.STATE_SENSITIVE), 5,
