@@ -16,6 +16,7 @@ import time
 
 import pyatspi
 from gi.repository import GLib
+from pyatspi.role import ROLE_NAMES
 
 CARD = re.compile(r"^(黑桃|红桃|梅花|方块) (8|9|10|J|Q|K|A)$")
 events = []
@@ -62,9 +63,9 @@ def walk(node):
 
 
 def role(node):
-    """The node's role as pyatspi spells it ("push button"). Not getRoleName(): at-spi 2.56
+    """The node's role as pyatspi names it ("push button"). Not getRoleName(): at-spi 2.56
     (Debian 13) renamed some roles there ("button"), while the role itself stayed."""
-    return str(node.getRole()).removeprefix("ROLE_").lower().replace("_", " ")
+    return ROLE_NAMES.get(int(node.getRole()), f"role {int(node.getRole())}")
 
 
 def showing(node):
