@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
 # Set-up for a fresh Debian 12 or 13 machine: installs what is missing, configures and builds.
-#   bash scripts/setup.sh run        builds and starts the game
-#   bash scripts/setup.sh test       builds with sanitizers and runs every test headless
-#   bash scripts/setup.sh ci-tools   installs what CI needs besides (scripts/in-debian.sh)
+#   bash scripts/setup.sh run                builds and starts the game
+#   bash scripts/setup.sh test [CTEST_ARG]...
+#                                            builds with sanitizers and runs every test headless;
+#                                            arguments go to ctest (-E NAME leaves a test out)
+#   bash scripts/setup.sh packages           installs what the tests need, and nothing else
+#   bash scripts/setup.sh ci-tools           installs what CI needs besides (scripts/in-debian.sh)
 set -euo pipefail
 
 mode=${1:-run}
+[ $# -eq 0 ] || shift
 case "$mode" in
-run | test | ci-tools) ;;
+test) ;;
+run | packages | ci-tools)
+    [ $# -eq 0 ] || { echo "setup.sh: $mode takes no arguments" >&2; exit 2; }
+    ;;
 *)
-    echo "usage: bash scripts/setup.sh run|test|ci-tools" >&2
+    echo "usage: bash scripts/setup.sh run|test|packages|ci-tools" >&2
     exit 2
     ;;
 esac
@@ -33,7 +40,7 @@ packages=(
     # Qt's own Chinese button texts (qtbase_zh_CN.qm); F1 opens the guide in the browser
     qt6-translations-l10n xdg-utils
 )
-if [ "$mode" = test ]; then
+if [ "$mode" = test ] || [ "$mode" = packages ]; then
     packages+=(
         # a real X server, a player's hands and eyes, a private sound server with a recorder
         xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick pulseaudio pulseaudio-utils sox
@@ -54,6 +61,8 @@ if [ "$mode" = test ]; then
         # the Debian package and its checks (tests/package); the package's own run-time
         # dependencies are all in the lists above, so installing it needs no download
         debhelper dpkg-dev lintian desktop-file-utils appstream appstream-compose
+        # the SVG reader with which appstream-compose renders the scalable icon
+        librsvg2-common
         # a real desktop: a window manager, and Wayland through a headless compositor
         openbox wmctrl weston qt6-wayland
     )
@@ -113,13 +122,13 @@ test)
     # paced by the clock. Its answer comes within a minute, before the desktop starts.
     unit=0
     begin "unit tier"
-    ctest --output-on-failure -j "$jobs" --timeout 600 -L unit || unit=$?
+    ctest --output-on-failure -j "$jobs" --timeout 600 -L unit "$@" || unit=$?
     end
     # Then the desktop, package and fuzz tiers side by side, three a processor: most of a
     # desktop test's time is spent waiting for the program's windows, flights and sounds.
     status=0
     begin "desktop, package and fuzz tiers"
-    ctest --output-on-failure -j "$((jobs * 3))" --timeout 600 -LE unit || status=$?
+    ctest --output-on-failure -j "$((jobs * 3))" --timeout 600 -LE unit "$@" || status=$?
     end
     if [ "$unit" -ne 0 ]; then
         echo "The unit tier failed (above), status $unit." >&2
