@@ -19,7 +19,8 @@ if [ -n "$deb" ]; then
     start=$SECONDS
     installed=0
     bash tests/package/install.sh "$(dirname "$deb")" || installed=$?
-    echo "== debian13.sh: the Debian 12 package installed, played and purged in $((SECONDS - start)) s (status $installed)"
+    echo "== debian13.sh: the Debian 12 package installed, played and purged:" \
+        "$((SECONDS - start)) s (status $installed)"
     [ "$installed" -eq 0 ] || [ "$status" -ne 0 ] || status=$installed
 else
     echo "-- no package from Debian 12 to install here (its build failed or was not copied)"

@@ -5,9 +5,11 @@
 # CI=true and no terminal, as a new user on that release would. Needs root and Debian's archive.
 #   bash scripts/in-debian.sh [--root DIR] [--copy FILE_OR_DIR]... RELEASE [COMMAND...]
 # The system is made in a temporary folder and removed at the end; --root DIR makes it in DIR
-# (or uses the one there) and keeps it, with the clone's build folders for the next run. --copy puts a file or folder into /root/copied/ of the
-# system first (the package built on another release, say). The command runs in the clone.
+# (or uses the one there) and keeps it, with the clone's build folders for the next run. --copy
+# puts a file or folder into /root/copied/ of the system first (the package built on another
+# release, say). The command runs in the clone, with nothing of the caller's environment.
 # Whatever happens, the processes left in the system are ended and its mounts are undone.
+# DEBIAN_MIRROR and DEBIAN_SECURITY_MIRROR name other archives than Debian's own.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -30,6 +32,7 @@ shift
 [ $# -gt 0 ] || set -- bash scripts/setup.sh test
 [ "$(id -u)" -eq 0 ] || { echo "in-debian.sh: making a Debian system needs root" >&2; exit 2; }
 mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
+security=${DEBIAN_SECURITY_MIRROR:-http://deb.debian.org/debian-security}
 
 # The tool that makes the system is the one system package this script needs of its own.
 command -v debootstrap >/dev/null || bash "$root/scripts/setup.sh" ci-tools
@@ -38,6 +41,8 @@ if [ -z "$system" ]; then
     system=$(mktemp -d /var/tmp/cuiling-"$release".XXXXXX)
 fi
 mounted=()
+# The part of the run under way, for the time printed when it ends.
+part="" part_start=0
 
 # Processes whose root is the system (a server a test left running) hold its mounts busy.
 end_processes() {
@@ -73,7 +78,6 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 # The time of each part, printed as it ends (and for a part that fails, as the script ends).
-part="" part_start=0
 begin() {
     part=$1
     part_start=$SECONDS
@@ -86,19 +90,23 @@ end() {
 bootstrap() {
     # debootstrap's own mounts in the target are undone by it; a failed run leaves a folder
     # that is not a usable system, so it is made anew.
+    local log=$system.debootstrap.log
     if [ ! -e "$system/etc/debian_version" ] || [ ! -x "$system/usr/bin/apt-get" ]; then
-        debootstrap --variant=minbase "$release" "$system" "$mirror" >"$system.debootstrap.log" 2>&1 || {
-            tail -n 30 "$system.debootstrap.log" >&2
+        debootstrap --variant=minbase "$release" "$system" "$mirror" >"$log" 2>&1 || {
+            tail -n 30 "$log" >&2
+            rm -f "$log"
             echo "in-debian.sh: debootstrap $release failed" >&2
             return 1
         }
+        rm -f "$log"
+    else
+        echo "   the system is there already"
     fi
-    rm -f "$system.debootstrap.log"
     # The release's updates and security fixes, as a Debian installer sets them up.
     cat >"$system/etc/apt/sources.list" <<EOF
 deb $mirror $release main
 deb $mirror $release-updates main
-deb http://deb.debian.org/debian-security $release-security main
+deb $security $release-security main
 EOF
     # The system lives for one run: dpkg need not wait for the disk after every file (without
     # this, installing the test's packages takes minutes longer).
@@ -145,8 +153,9 @@ clone() {
 }
 
 run() {
-    chroot "$system" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        LANG=C.UTF-8 CI=true bash -c 'cd /root/cuiling && exec "$@"' run "$@" </dev/null
+    local path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+    chroot "$system" /usr/bin/env -i HOME=/root PATH="$path" CI=true \
+        bash -c 'cd /root/cuiling && exec "$@"' run "$@" </dev/null
 }
 
 echo "== $release: a fresh Debian system in $system"
