@@ -34,8 +34,10 @@ shift
 mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
 security=${DEBIAN_SECURITY_MIRROR:-http://deb.debian.org/debian-security}
 
-# The tool that makes the system is the one system package this script needs of its own.
-command -v debootstrap >/dev/null || bash "$root/scripts/setup.sh" ci-tools
+# The tools that make the system and the clone in it are CI's own packages.
+if ! command -v debootstrap >/dev/null || ! command -v git >/dev/null; then
+    bash "$root/scripts/setup.sh" ci-tools
+fi
 
 if [ -z "$system" ]; then
     system=$(mktemp -d /var/tmp/cuiling-"$release".XXXXXX)

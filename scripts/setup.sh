@@ -67,8 +67,9 @@ if [ "$mode" = test ] || [ "$mode" = packages ]; then
         openbox wmctrl weston qt6-wayland
     )
 elif [ "$mode" = ci-tools ]; then
-    # a fresh Debian system of another release to run the tests in (scripts/in-debian.sh)
-    packages=(debootstrap)
+    # a fresh Debian system of another release, and a clone of this tree to test there
+    # (scripts/in-debian.sh)
+    packages=(debootstrap git)
 fi
 
 # The time each part of the test run took, printed as it ends.
