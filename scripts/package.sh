@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the game's Debian package on Debian 12, from a copy of this checkout so the checkout
-# stays clean, and leaves cuiling_<version>_<arch>.deb with its .changes and .buildinfo in
-# OUT_DIR (default: dist/). Installs what the package build needs first, as setup.sh does.
+# Builds the game's Debian package on Debian 12 or 13, from a copy of this checkout so the
+# checkout stays clean, and leaves cuiling_<version>_<arch>.deb with its .changes and .buildinfo
+# in OUT_DIR (default: dist/). Installs what the package build needs first, as setup.sh does.
 #   bash scripts/package.sh [OUT_DIR]
 set -euo pipefail
 

@@ -1,14 +1,31 @@
 #!/usr/bin/env bash
-# Set-up for a fresh Debian 12 machine: installs what is missing, configures and builds.
-#   bash scripts/setup.sh run    builds and starts the game
-#   bash scripts/setup.sh test   builds with sanitizers and runs every test headless
+# Set-up for a fresh Debian 12 or 13 machine: installs what is missing, configures and builds.
+#   bash scripts/setup.sh run                builds and starts the game
+#   bash scripts/setup.sh test [CTEST_ARG]...
+#                                            builds with sanitizers and runs every test headless;
+#                                            arguments go to ctest (-E NAME leaves a test out)
+#   bash scripts/setup.sh packages           installs what the tests need, and nothing else
+#   bash scripts/setup.sh ci-tools           installs what CI needs besides (scripts/in-debian.sh)
 set -euo pipefail
 
 mode=${1:-run}
+[ $# -eq 0 ] || shift
+case "$mode" in
+test) ;;
+run | packages | ci-tools)
+    [ $# -eq 0 ] || { echo "setup.sh: $mode takes no arguments" >&2; exit 2; }
+    ;;
+*)
+    echo "usage: bash scripts/setup.sh run|test|packages|ci-tools" >&2
+    exit 2
+    ;;
+esac
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
-# Every system package the game, its build and its tests need, in one place.
+# Every system package the game, its build, its tests and CI need, in one place. Each name is
+# one that Debian 12 and Debian 13 both have: where the two releases ship different versions
+# (the compiler, say), the release's default is named, or a version both carry.
 packages=(
     # build
     build-essential cmake qt6-base-dev qt6-qpa-plugins
@@ -23,7 +40,7 @@ packages=(
     # Qt's own Chinese button texts (qtbase_zh_CN.qm); F1 opens the guide in the browser
     qt6-translations-l10n xdg-utils
 )
-if [ "$mode" = test ]; then
+if [ "$mode" = test ] || [ "$mode" = packages ]; then
     packages+=(
         # a real X server, a player's hands and eyes, a private sound server with a recorder
         xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick pulseaudio pulseaudio-utils sox
@@ -34,18 +51,39 @@ if [ "$mode" = test ]; then
         dbus at-spi2-core python3-pyatspi python3-gi
         # PipeWire as a default desktop runs it, on a session bus of its own (tests/e2e)
         pipewire pipewire-pulse wireplumber
-        # code checks
-        clang-format valgrind libx11-dev
-        # the WAV parser under libFuzzer (tests/fuzz): clang and its sanitizer and fuzzer runtimes
-        clang-14 libclang-rt-14-dev
+        # code checks. The layout is the one clang-format 19 gives: both releases carry that
+        # version, so the format check answers the same on both (their default clang-format
+        # versions, 14 and 19, lay out some lines differently).
+        clang-format-19 valgrind libx11-dev
+        # the WAV parser under libFuzzer (tests/fuzz): the release's clang and its sanitizer and
+        # fuzzer runtimes
+        clang libclang-rt-dev
         # the Debian package and its checks (tests/package); the package's own run-time
         # dependencies are all in the lists above, so installing it needs no download
         debhelper dpkg-dev lintian desktop-file-utils appstream appstream-compose
+        # the SVG reader with which appstream-compose renders the scalable icon
+        librsvg2-common
         # a real desktop: a window manager, and Wayland through a headless compositor
         openbox wmctrl weston qt6-wayland
     )
+elif [ "$mode" = ci-tools ]; then
+    # a fresh Debian system of another release, and a clone of this tree to test there
+    # (scripts/in-debian.sh)
+    packages=(debootstrap git)
 fi
 
+# The time each part of the test run took, printed as it ends.
+part="" part_start=0
+begin() {
+    part=$1
+    part_start=$SECONDS
+}
+end() {
+    if [ "$mode" = test ]; then echo "== setup.sh: $part took $((SECONDS - part_start)) s"; fi
+    part=""
+}
+
+begin "system packages"
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -58,6 +96,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
         "${missing[@]}"
 fi
+end
 
 jobs=$(nproc 2>/dev/null || echo 2)
 case "$mode" in
@@ -68,9 +107,11 @@ run)
     ;;
 test)
     # -O1 keeps the sanitizer build quick to compile and still fast enough to play.
+    begin "configure and build"
     cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
         -DCUILING_SANITIZE=ON -DCUILING_WERROR=ON
     cmake --build build-test -j "$jobs"
+    end
     export QT_QPA_PLATFORM=offscreen
     if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -d "$XDG_RUNTIME_DIR" ]; then
         XDG_RUNTIME_DIR=$(mktemp -d /tmp/cuiling-runtime.XXXXXX)
@@ -81,19 +122,19 @@ test)
     # The unit tier first, one test a processor: they compute, and the table's flights are
     # paced by the clock. Its answer comes within a minute, before the desktop starts.
     unit=0
-    ctest --output-on-failure -j "$jobs" --timeout 600 -L unit || unit=$?
+    begin "unit tier"
+    ctest --output-on-failure -j "$jobs" --timeout 600 -L unit "$@" || unit=$?
+    end
     # Then the desktop, package and fuzz tiers side by side, three a processor: most of a
     # desktop test's time is spent waiting for the program's windows, flights and sounds.
     status=0
-    ctest --output-on-failure -j "$((jobs * 3))" --timeout 600 -LE unit || status=$?
+    begin "desktop, package and fuzz tiers"
+    ctest --output-on-failure -j "$((jobs * 3))" --timeout 600 -LE unit "$@" || status=$?
+    end
     if [ "$unit" -ne 0 ]; then
         echo "The unit tier failed (above), status $unit." >&2
         exit "$unit"
     fi
     exit "$status"
-    ;;
-*)
-    echo "usage: bash scripts/setup.sh run|test" >&2
-    exit 2
     ;;
 esac

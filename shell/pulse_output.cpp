@@ -190,8 +190,7 @@ struct PulseOutput::Impl final : pulse::LineEvents {
 
     // Lets the game's thread look again at what changed.
     void lineChanged() override {
-        QMetaObject::invokeMethod(
-            &home, [this] { advance(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&home, [this] { advance(); }, Qt::QueuedConnection);
     }
 
     // ---- the game's thread: where has the line got to? ---------------------------------------

@@ -4,8 +4,10 @@
 Prints the table in the player's turn (role and name of each control that shows), checks the
 roles and names, opens the raise panel and cancels it, and opens the cards: the computer's
 face-down card names nothing but its back before the showdown and its face after. Every event
-the program sends is recorded, and none may name the hidden card before the showdown. Last, the
-About window is opened from its menu item and pressed away.
+the program sends is recorded, and none may name the hidden card before the showdown. Then the
+About window is opened from its menu item and pressed away. Last, the settings are opened from
+their menu item and read; the name is emptied and 确定 pressed, the message box that says so is
+read and pressed away, and 取消 brings back the table.
 Exits 0 when all holds, 1 with the reason otherwise.
 """
 import os
@@ -16,6 +18,7 @@ import time
 
 import pyatspi
 from gi.repository import GLib
+from pyatspi.role import ROLE_NAMES
 
 CARD = re.compile(r"^(黑桃|红桃|梅花|方块) (8|9|10|J|Q|K|A)$")
 events = []
@@ -61,6 +64,12 @@ def walk(node):
             yield from walk(child)
 
 
+def role(node):
+    """The node's role as pyatspi names it ("push button"). Not getRoleName(): at-spi 2.56
+    (Debian 13) renamed some roles there ("button"), while the role itself stayed."""
+    return ROLE_NAMES.get(int(node.getRole()), f"role {int(node.getRole())}")
+
+
 def showing(node):
     return node.getState().contains(pyatspi.STATE_SHOWING)
 
@@ -82,6 +91,20 @@ def about():
     return top_window("翠岭对局 关于作者")
 
 
+def settings():
+    return top_window("游戏设置")
+
+
+def message():
+    """The message box that shows, if one does."""
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == "cuiling":
+            for window in app:
+                if window is not None and role(window) == "alert" and showing(window):
+                    return window
+    return None
+
+
 def controls():
     """Showing controls of the table by (role, name), and the card places by description."""
     found, places = {}, {}
@@ -89,7 +112,7 @@ def controls():
         if node.description.startswith(("你的第", "电脑的第")):
             places[node.description] = node
         elif showing(node):
-            found.setdefault((node.getRoleName(), node.name), node)
+            found.setdefault((role(node), node.name), node)
     return found, places
 
 
@@ -171,13 +194,13 @@ def main():
 
     print("-- the table in the player's turn")
     for node in walk(table()):
-        if showing(node) and node.getRoleName() not in ("filler",):
+        if showing(node) and role(node) not in ("filler",):
             extra = ""
-            if node.getRoleName() == "label" and node.name != text_of(node):
+            if role(node) == "label" and node.name != text_of(node):
                 extra = f" = {text_of(node)!r}"
             if node.description:
                 extra += f"  ({node.description})"
-            print(f"  {node.getRoleName()}: {node.name}{extra}")
+            print(f"  {role(node)}: {node.name}{extra}")
 
     for name in ("跟牌", "加注", "放弃", "开牌", "发牌"):
         if ("push button", name) not in found:
@@ -259,18 +282,53 @@ def main():
     print(f"  电脑的第 1 张牌: {face}; 本局结果: {text_of(controls()[0][('label', '本局结果')])}")
 
     print("-- About: opened from its menu item, pressed away")
-    item = next((n for n in walk(table()) if n.getRoleName() == "menu item"
+    item = next((n for n in walk(table()) if role(n) == "menu item"
                  and n.name.strip() == "关于作者"), None)
     if item is None:
         fail("no menu item 关于作者")
     press_node(item, "关于作者")
     wait(lambda: about() is not None and showing(about()), 10, "About did not show")
-    if about().getRoleName() != "dialog":
-        fail(f"the About window reads as a {about().getRoleName()}")
+    if role(about()) != "dialog":
+        fail(f"the About window reads as a {role(about())}")
     press_node(about(), "the About window")
     wait(lambda: not showing(about()), 5, "the press did not hide the About window")
     wait(lambda: table().getState().contains(pyatspi.STATE_SENSITIVE), 5,
          "the table did not take input again")
+
+    print("-- the settings: opened from their menu item, read, a message box, 取消")
+    item = next((n for n in walk(table()) if role(n) == "menu item"
+                 and n.name.strip() == "开始游戏"), None)
+    if item is None:
+        fail("no menu item 开始游戏")
+    press_node(item, "开始游戏")
+    wait(lambda: settings() is not None and showing(settings()), 10, "the settings did not show")
+    if role(settings()) != "dialog":
+        fail(f"the settings read as a {role(settings())}")
+    shown = {(role(n), n.name): n for n in walk(settings()) if showing(n)}
+    print("  " + ", ".join(f"{r} {n}" for r, n in shown if n))
+    # A group of controls is a panel to screen readers; a frame is a window of its own.
+    for want in (("text", "姓名"), ("combo box", "请选择分数"), ("panel", "难度"),
+                 ("radio button", "简单"), ("radio button", "一般"), ("radio button", "困难"),
+                 ("text", "押底分数"), ("text", "封顶分数"), ("push button", "确定(Y)"),
+                 ("push button", "取消(N)")):
+        if want not in shown:
+            fail(f"no {want[0]} {want[1]} in the settings")
+    if any(r == "frame" for r, _ in shown):
+        fail("a part of the settings reads as a frame, a window of its own")
+    shown[("text", "姓名")].queryEditableText().setTextContents("")
+    press_node(shown[("push button", "确定(Y)")], "确定(Y)")
+    wait(lambda: message() is not None, 10, "no message box for the empty name")
+    said = {(role(n), n.name) for n in walk(message()) if showing(n)}
+    if ("label", "请输入姓名!") not in said:
+        fail(f"the message box says {said}")
+    button = next((n for n in walk(message()) if role(n) == "push button"), None)
+    if button is None:
+        fail("the message box has no push button")
+    press_node(button, "the message box's button")
+    wait(lambda: message() is None, 10, "the press did not close the message box")
+    press_node(shown[("push button", "取消(N)")], "取消(N)")
+    wait(lambda: (settings() is None or not showing(settings())) and showing(table()), 10,
+         "取消 did not bring back the table")
     print("PASS")
 
 

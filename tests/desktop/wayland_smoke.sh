@@ -32,9 +32,9 @@ for _ in $(seq 50); do
 done
 [ -S "$work/wl-test" ] || { echo "FAIL: weston did not start" >&2; exit 1; }
 
-# The system D-Bus and Wayland client libraries keep allocations of their own until exit.
-printf "leak:libdbus-1.so\nleak:libwayland-client.so\n" >"$work/lsan.supp"
-export LSAN_OPTIONS="suppressions=$work/lsan.supp:print_suppressions=0"
+# What system libraries (D-Bus, Wayland, Qt) keep until exit is listed in the shared file.
+lib=$(cd "$(dirname "${BASH_SOURCE[0]}")/../lib" && pwd)
+export LSAN_OPTIONS="suppressions=$lib/lsan.supp:print_suppressions=0"
 # The headless compositor's seat has no keyboard, and Qt 6.4's Wayland input method then
 # follows a missing device on the first key (a crash no desktop with a keyboard sees).
 WAYLAND_DISPLAY=wl-test QT_QPA_PLATFORM=wayland QT_IM_MODULE=none LC_ALL=C.UTF-8 "$program"

@@ -14,7 +14,8 @@ launcher=${4:-}
 werror=${5:-OFF}
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-compiler=$(command -v clang++-14 || command -v clang++ || true)
+# The release's default clang (Debian's clang package): 14 on Debian 12, 19 on Debian 13.
+compiler=$(command -v clang++ || true)
 [ -n "$compiler" ] || { echo "SKIP: clang++ is not installed"; exit 77; }
 
 mkdir -p "$work"
@@ -26,7 +27,7 @@ log=$work/build.log
     cmake --build "$work/build" -j 2
 } >"$log" 2>&1 || {
     tail -n 40 "$log" >&2
-    fail "the fuzz target did not build (libFuzzer comes with libclang-rt-14-dev)"
+    fail "the fuzz target did not build (libFuzzer comes with libclang-rt-dev)"
 }
 
 # New inputs go to the first folder; the seeds in the repository are only read.

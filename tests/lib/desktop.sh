@@ -187,9 +187,13 @@ start_pipewire() {
     wait_for 10 test -S "$XDG_RUNTIME_DIR/pipewire-0" || fail "PipeWire did not start"
     # No Bluetooth in a test: its monitor would also want logind, and without logind's run-time
     # folder (a bare machine or a container) the session manager quits.
-    mkdir -p "$desktop_work/config/wireplumber/bluetooth.lua.d"
+    # WirePlumber 0.4 (Debian 12) reads Lua, 0.5 (Debian 13) its own configuration format.
+    mkdir -p "$desktop_work/config/wireplumber/bluetooth.lua.d" \
+        "$desktop_work/config/wireplumber/wireplumber.conf.d"
     echo "bluez_monitor.enabled = false" \
         >"$desktop_work/config/wireplumber/bluetooth.lua.d/80-no-bluetooth.lua"
+    echo "wireplumber.profiles = { main = { monitor.bluez = disabled } }" \
+        >"$desktop_work/config/wireplumber/wireplumber.conf.d/80-no-bluetooth.conf"
     XDG_CONFIG_HOME=$desktop_work/config wireplumber >"$desktop_work/wireplumber.log" 2>&1 &
     desktop_pids+=($!)
     pipewire-pulse >"$desktop_work/pipewire-pulse.log" 2>&1 &
@@ -214,9 +218,8 @@ game_stream() {
 }
 stream_corked() { [[ $(game_stream) == *"Corked: yes"* ]]; }
 
-# The sanitizer build reports the system D-Bus library's own allocations at exit.
-echo "leak:libdbus-1.so" >"$desktop_work/lsan.supp"
-export LSAN_OPTIONS="suppressions=$desktop_work/lsan.supp:print_suppressions=0"
+# The sanitizer build reports what system libraries keep at exit; those blocks are listed here.
+export LSAN_OPTIONS="suppressions=$desktop_lib/lsan.supp:print_suppressions=0"
 
 start_game() {
     "$1" >"$game_log" 2>&1 &

@@ -35,7 +35,8 @@ def find_item(name):
         if app is None or app.name != "cuiling":
             continue
         for node in walk(app):
-            if node.getRoleName() == "menu item" and node.name.strip() == name:
+            # The role, not getRoleName(), whose spelling differs between at-spi versions.
+            if node.getRole() == pyatspi.ROLE_MENU_ITEM and node.name.strip() == name:
                 return node
     return None
 

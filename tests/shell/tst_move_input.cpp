@@ -165,14 +165,19 @@ void TestMoveInput::inputWaitsForTheDeal() {
         {"mouse menu",
          [this] {
              // The menu opens and answers while the deal plays on: a popup is never held.
+             // The pointer goes to each place before it presses there, as a hand does: Qt 6.8
+             // takes a press at the spot where the pointer stood when the menu opened for the
+             // end of the click that opened it, and closes the menu instead.
              QMenuBar* bar = table_->menuBar();
              auto* menu = table_->findChild<QMenu*>(QStringLiteral("Mud_G"));
-             QTest::mouseClick(bar, Qt::LeftButton, {},
-                               bar->actionGeometry(menu->menuAction()).center());
+             const QPoint title = bar->actionGeometry(menu->menuAction()).center();
+             QTest::mouseMove(bar, title);
+             QTest::mouseClick(bar, Qt::LeftButton, {}, title);
              QTRY_VERIFY(menu->isVisible());
              QVERIFY(table_->busy());
-             QTest::mouseClick(menu, Qt::LeftButton, {},
-                               menu->actionGeometry(action("Mud_GStart")).center());
+             const QPoint item = menu->actionGeometry(action("Mud_GStart")).center();
+             QTest::mouseMove(menu, item);
+             QTest::mouseClick(menu, Qt::LeftButton, {}, item);
              QTRY_VERIFY(!menu->isVisible());
          }},
         {"close", [this] { table_->close(); }},
