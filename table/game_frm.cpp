@@ -126,7 +126,7 @@ void GameFrm::connectEvents() {
                 if (b == Qt::LeftButton)
                     act(pile, [this] { call(events_.deal); });
             });
-    const auto onPress = [this, &c](ActionButton button, std::function<void()> TableEvents::*run) {
+    const auto onPress = [this, &c](ActionButton button, std::function<void()> TableEvents::* run) {
         PictureButton* view = c.actionButton(button);
         connect(view, &PictureButton::pressed, this,
                 [this, view, run] { act(view, [this, run] { call(events_.*run); }); });

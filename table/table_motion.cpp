@@ -68,8 +68,7 @@ void TableMotion::imagesMove(ImageView* source, ImageView* target) {
         }
         // In the air, the control lets clicks through to what lies beneath it.
         source->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto* flight = new Flight(
-            path, ms, [this](Twips at) { place(at); }, source);
+        auto* flight = new Flight(path, ms, [this](Twips at) { place(at); }, source);
         connect(flight, &QAbstractAnimation::finished, &script_, land);
         flight->start(QAbstractAnimation::DeleteWhenStopped);
     });

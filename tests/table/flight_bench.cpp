@@ -185,8 +185,8 @@ int main(int argc, char* argv[]) {
                 window.imagesMove(card, window.findChild<ImageView*>("Image2(0)"));
                 QTest::qWait(150);
             }
-            const Stall stall = measureStall(
-                window, [&] { window.setGeometry(screen); }, flying ? card : nullptr);
+            const Stall stall =
+                measureStall(window, [&] { window.setGeometry(screen); }, flying ? card : nullptr);
             window.setFlightTimeScale(1);
             reportStall(flying ? "grow to the screen, a card in the air" : "grow to the screen",
                         stall);
