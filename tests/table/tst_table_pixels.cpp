@@ -252,8 +252,9 @@ private slots:
         picturesFillTheirControls(*window);
     }
 
-    // A window moved to a screen of another scale gets pictures made for that screen, though
-    // its size in logical pixels stays.
+    // A window moved to a screen of another scale gets pictures made for that screen. Qt 6.4
+    // keeps its size in logical pixels, so only the ratio changes; Qt 6.8 keeps its size in
+    // device pixels, so the table is laid out anew as well.
     void newScreenRefines_data() {
         QTest::addColumn<double>("from");
         QTest::addColumn<double>("to");
@@ -266,10 +267,8 @@ private slots:
         auto window = dealtTable(from, QSize(600, 620));
         QVERIFY(window);
         QVERIFY(refined(*window));
-        const QSize size = window->size();
         window->move(screenAt(to)->geometry().topLeft() + QPoint(20, 20));
         QTRY_COMPARE(window->devicePixelRatioF(), to);
-        QCOMPARE(window->size(), size);
         QVERIFY(refined(*window));
         picturesFillTheirControls(*window);
     }
