@@ -35,6 +35,8 @@ changed_from_baseline() {
     ! near "$now" "$before" 0.05
 }
 
+raise_answered() { visible '^提示$' || changed_from_baseline "${first_chip[@]}"; }
+
 # ---- a stand-in for the desktop's document opener, so Help can be seen to ask for the guide
 mkdir "$work/opener"
 cat >"$work/opener/xdg-open" <<OPENER
@@ -106,7 +108,9 @@ if ! wait_for 20 button_shown "${follow_button[@]}"; then
 fi
 if [ "$over" -eq 0 ]; then
     press "${raise_button[@]}"
-    sleep 0.5
+    # The raise panel's chips, or the message that the stake is at the cap already: whichever
+    # the move brings, however busy the machine.
+    wait_for 10 raise_answered || true
     if visible '^提示$'; then
         # The stake is at the cap already: the message goes, the other buttons stay.
         xdotool windowfocus --sync "$(window_of '^提示$')"
