@@ -62,6 +62,7 @@ cleanup() {
     trap - EXIT INT TERM
     [ -z "$part" ] || echo "== $release: $part failed after $((SECONDS - part_start)) s" >&2
     end_processes
+    rm -f "$system.debootstrap.log"
     for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
         umount "${mounted[i]}" 2>/dev/null || umount -l "${mounted[i]}" ||
             echo "in-debian.sh: could not unmount ${mounted[i]}" >&2
