@@ -41,6 +41,8 @@ fi
 
 if [ -z "$system" ]; then
     system=$(mktemp -d /var/tmp/cuiling-"$release".XXXXXX)
+    # The system's root folder, open to its own users as on any Debian (mktemp makes it 700).
+    chmod 755 "$system"
 fi
 mounted=()
 # The part of the run under way, for the time printed when it ends.
