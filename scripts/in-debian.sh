@@ -41,6 +41,8 @@ fi
 
 if [ -z "$system" ]; then
     system=$(mktemp -d /var/tmp/cuiling-"$release".XXXXXX)
+    # The system's root folder, open to its own users as on any Debian (mktemp makes it 700).
+    chmod 755 "$system"
 fi
 mounted=()
 # The part of the run under way, for the time printed when it ends.
@@ -62,6 +64,7 @@ cleanup() {
     trap - EXIT INT TERM
     [ -z "$part" ] || echo "== $release: $part failed after $((SECONDS - part_start)) s" >&2
     end_processes
+    rm -f "$system.debootstrap.log"
     for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
         umount "${mounted[i]}" 2>/dev/null || umount -l "${mounted[i]}" ||
             echo "in-debian.sh: could not unmount ${mounted[i]}" >&2

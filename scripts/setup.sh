@@ -4,7 +4,8 @@
 #   bash scripts/setup.sh test [CTEST_ARG]...
 #                                            builds with sanitizers and runs every test headless;
 #                                            arguments go to ctest (-E NAME leaves a test out)
-#   bash scripts/setup.sh packages           installs what the tests need, and nothing else
+#   bash scripts/setup.sh prepare            what test does before the tests: the packages and
+#                                            the build, run ahead (CI makes a system that way)
 #   bash scripts/setup.sh ci-tools           installs what CI needs besides (scripts/in-debian.sh)
 set -euo pipefail
 
@@ -12,11 +13,11 @@ mode=${1:-run}
 [ $# -eq 0 ] || shift
 case "$mode" in
 test) ;;
-run | packages | ci-tools)
+run | prepare | ci-tools)
     [ $# -eq 0 ] || { echo "setup.sh: $mode takes no arguments" >&2; exit 2; }
     ;;
 *)
-    echo "usage: bash scripts/setup.sh run|test|packages|ci-tools" >&2
+    echo "usage: bash scripts/setup.sh run|test|prepare|ci-tools" >&2
     exit 2
     ;;
 esac
@@ -40,7 +41,7 @@ packages=(
     # Qt's own Chinese button texts (qtbase_zh_CN.qm); F1 opens the guide in the browser
     qt6-translations-l10n xdg-utils
 )
-if [ "$mode" = test ] || [ "$mode" = packages ]; then
+if [ "$mode" = test ] || [ "$mode" = prepare ]; then
     packages+=(
         # a real X server, a player's hands and eyes, a private sound server with a recorder
         xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick pulseaudio pulseaudio-utils sox
@@ -79,7 +80,7 @@ begin() {
     part_start=$SECONDS
 }
 end() {
-    if [ "$mode" = test ]; then echo "== setup.sh: $part took $((SECONDS - part_start)) s"; fi
+    if [ "$mode" != run ]; then echo "== setup.sh: $part took $((SECONDS - part_start)) s"; fi
     part=""
 }
 
@@ -105,13 +106,14 @@ run)
     cmake --build build -j "$jobs" --target cuiling
     exec ./build/bin/cuiling
     ;;
-test)
+test | prepare)
     # -O1 keeps the sanitizer build quick to compile and still fast enough to play.
     begin "configure and build"
     cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
         -DCUILING_SANITIZE=ON -DCUILING_WERROR=ON
     cmake --build build-test -j "$jobs"
     end
+    [ "$mode" = test ] || exit 0
     export QT_QPA_PLATFORM=offscreen
     if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -d "$XDG_RUNTIME_DIR" ]; then
         XDG_RUNTIME_DIR=$(mktemp -d /tmp/cuiling-runtime.XXXXXX)
