@@ -1,5 +1,6 @@
 #include "match/match.h"
 
+#include "match/card_words.h"
 #include "match/computer_policy.h"
 #include "match/random_source.h"
 #include "match/table_port.h"
@@ -21,6 +22,11 @@ static_assert(stakeLevels[4].playerScore + stakeLevels[4].computerScore < 1'000'
 const std::string youWon = "恭喜，你赢了！";
 const std::string youLost = "很不幸，你输了！";
 const std::string notice = "提示";
+
+// The end of a deal as a listener hears it: the result and the points the player has now.
+std::string resultWords(const std::string& result, std::int32_t playerScore) {
+    return result + "你的分数" + numberText(playerScore) + "。";
+}
 
 } // namespace
 
@@ -62,8 +68,33 @@ void Match::settleShowdown(bool playerWins, Side opener) {
         setLabel(TableLabel::ComputerAction, "开牌");
     }
     setLabel(TableLabel::Outcome, playerWins ? youWon : youLost);
+    // Why the deal went as it did: both hands' kinds, under their rows.
+    const Hand& player = cards_.hands[PlayerHand];
+    const Hand& computer = cards_.hands[ComputerHand];
+    setLabel(TableLabel::PlayerKind, handKindName(classifyHand(player)));
+    setLabel(TableLabel::ComputerKind, handKindName(classifyHand(computer)));
+    port_.announce(std::string(opener == Side::Computer ? "电脑开牌。" : "") + "你的牌：" +
+                   handWords(player) + "；电脑的牌：" + handWords(computer) + "。");
     state_.playerTurn = playerWins ? 1 : 0;
     state_.actionCount = 1;
+}
+
+void Match::endDeal(const std::string& result) {
+    port_.backToBetweenDeals(state_.playerScore);
+    port_.announce(resultWords(result, state_.playerScore));
+}
+
+void Match::describeRaiseChips() {
+    std::array<std::string, 6> hints;
+    const std::int32_t room = state_.capStake - (state_.currentStake + state_.raiseAmount);
+    for (std::size_t i = 0; i < hints.size(); ++i) {
+        if (!chipFits(room, int(i)))
+            continue;
+        const std::int32_t raise = state_.raiseAmount + chipValues[i];
+        hints[i] =
+            "加注" + numberText(raise) + "，本局底分" + numberText(state_.currentStake + raise);
+    }
+    port_.describeRaiseChips(hints);
 }
 
 // ---- Setting up a match -------------------------------------------------------------------
@@ -143,6 +174,8 @@ void Match::dropDeal() {
     port_.setRaiseCommandsVisible(false);
     setLabel(TableLabel::RaiseAmount, "");
     setLabel(TableLabel::ComputerAction, "");
+    setLabel(TableLabel::PlayerKind, "");
+    setLabel(TableLabel::ComputerKind, "");
     port_.backToBetweenDeals(state_.playerScore);
 }
 
@@ -154,6 +187,9 @@ void Match::setPosition(const MatchState& state, const Table& cards) {
 // ---- The deal -----------------------------------------------------------------------------
 
 void Match::deal() {
+    // The pile takes no press from the deal's first effect on: nothing offers a deal button
+    // while the cards are flying.
+    port_.setDealEnabled(false);
     for (int slot = 0; slot < 3; ++slot) {
         port_.clearCard(Side::Player, slot);
         port_.clearCard(Side::Computer, slot);
@@ -162,6 +198,8 @@ void Match::deal() {
     resetDeck(cards_);
     setLabel(TableLabel::ComputerAction, "");
     setLabel(TableLabel::Outcome, "");
+    setLabel(TableLabel::PlayerKind, "");
+    setLabel(TableLabel::ComputerKind, "");
 
     state_.pot = 2 * state_.anteStake;
     state_.currentStake = state_.anteStake;
@@ -188,7 +226,10 @@ void Match::deal() {
         faces.computer[slot] = cards_.hands[ComputerHand].cards[slot].imageIndex;
     }
     port_.sendCard(faces, state_.soundFile);
-    port_.setDealEnabled(false);
+    // The computer's first card is face down: only that it is there is said.
+    const Hand& computer = cards_.hands[ComputerHand];
+    port_.announce("你的牌：" + cardNames(cards_.hands[PlayerHand]) + "；电脑的牌：一张扣着，" +
+                   cardName(computer.cards[1]) + "、" + cardName(computer.cards[2]) + "。");
     nextTurn();
 }
 
@@ -279,6 +320,7 @@ void Match::follow() {
     showStakeWithUnit();
     port_.sendChip(state_.currentStake, Side::Computer, state_.pot);
     setLabel(TableLabel::Pot, numberText(state_.pot));
+    port_.announce("电脑跟牌，底池" + numberText(state_.pot) + "。");
     state_.actionCount += 1;
     state_.playerTurn = 1;
     nextTurn();
@@ -312,6 +354,8 @@ void Match::addchips() {
     setLabel(TableLabel::Pot, numberText(state_.pot));
     setLabel(TableLabel::ComputerAction, "加押");
     showStakeWithUnit();
+    port_.announce("电脑加押" + numberText(raise) + "，本局底分" + numberText(state_.currentStake) +
+                   "，底池" + numberText(state_.pot) + "。");
     state_.playerTurn = 1;
     state_.actionCount += 1;
     nextTurn();
@@ -329,14 +373,16 @@ void Match::OpenCards() {
     port_.playSound(state_.soundFile);
 
     // The computer opened, so a complete tie goes to the player.
-    settleShowdown(handBeats(cards_, PlayerHand, ComputerHand, 0), Side::Computer);
-    port_.backToBetweenDeals(state_.playerScore);
+    const bool playerWins = handBeats(cards_, PlayerHand, ComputerHand, 0);
+    settleShowdown(playerWins, Side::Computer);
+    endDeal(playerWins ? youWon : youLost);
 }
 
 void Match::Giveup() {
     state_.soundFile = soundPath("GiveUP.wav");
     port_.playSound(state_.soundFile);
     setLabel(TableLabel::ComputerAction, "放弃");
+    port_.announce("电脑放弃。");
     setLabel(TableLabel::Outcome, youWon);
     state_.playerTurn = 1;
     state_.actionCount = 1;
@@ -344,7 +390,7 @@ void Match::Giveup() {
     state_.pot = 0;
     port_.showCardBack(Side::Computer, 1);
     port_.showCardBack(Side::Computer, 2);
-    port_.backToBetweenDeals(state_.playerScore);
+    endDeal(youWon);
 }
 
 void Match::over() {
@@ -371,12 +417,13 @@ void Match::playerOpen() {
     const bool playerWins = handBeats(cards_, PlayerHand, ComputerHand, 1);
     port_.beep();
     settleShowdown(playerWins, Side::Player);
-    port_.backToBetweenDeals(state_.playerScore);
+    endDeal(playerWins ? youWon : youLost);
 }
 
 void Match::playerRaise() {
     if (state_.raiseAmount + state_.currentStake < state_.capStake) {
         port_.chipVisible(state_.capStake - state_.currentStake);
+        describeRaiseChips();
         port_.setButtonVisible(ActionButton::Open, false);
         port_.setButtonVisible(ActionButton::Raise, false);
         port_.setButtonVisible(ActionButton::Follow, false);
@@ -417,7 +464,7 @@ void Match::playerGiveUp() {
     for (int slot = 0; slot < 3; ++slot) {
         port_.showCardBack(Side::Player, slot);
     }
-    port_.backToBetweenDeals(state_.playerScore);
+    endDeal(youLost);
 }
 
 // ---- The raise panel ----------------------------------------------------------------------
@@ -434,7 +481,9 @@ void Match::addRaiseChip(int index) {
     port_.moveChipToRaisePile(index);
     setLabel(TableLabel::RaiseAmount, numberText(state_.raiseAmount));
     port_.chipVisible(state_.capStake - (state_.raiseAmount + state_.currentStake));
+    describeRaiseChips();
     port_.setRaiseCommandsVisible(true);
+    port_.announce("加注" + numberText(state_.raiseAmount) + "。");
 }
 
 void Match::confirmRaise() {
@@ -463,6 +512,7 @@ void Match::confirmRaise() {
     port_.clearRaisePile();
     setLabel(TableLabel::RaiseAmount, "");
     port_.chipVisible(state_.capStake - state_.currentStake);
+    describeRaiseChips();
 }
 
 void Match::cancelRaise() {

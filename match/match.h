@@ -72,6 +72,10 @@ private:
     int drawNumber(int count); // 1..count from one random number
     void revealComputerCard();
     void settleShowdown(bool playerWins, Side opener);
+    // The table between deals, and the result and the new score said.
+    void endDeal(const std::string& result);
+    // What each chip the raise panel offers would make of the raise.
+    void describeRaiseChips();
     void dropDeal();
 
     TablePort& port_;

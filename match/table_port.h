@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 namespace cuiling {
@@ -8,7 +9,7 @@ namespace cuiling {
 enum class MessageIcon { None, Exclamation, Stop };
 
 // The labels of the table that the match writes (in the layout: Label1, Label4, Label5, Label7,
-// Label10, Label11, Label13 and Label16).
+// Label10, Label11, Label13, Label16, and Label15 and Label14 under the two rows of cards).
 enum class TableLabel {
     RaiseAmount,    // the raise put together in the raise panel
     Cap,            // the stake level's cap
@@ -18,6 +19,8 @@ enum class TableLabel {
     ComputerAction, // the computer's last move
     PlayerName,     // the player's name
     Stake,          // the current stake
+    PlayerKind,     // the kind of the player's hand, after a showdown
+    ComputerKind,   // the kind of the computer's hand, after a showdown
 };
 
 // The four picture buttons of the player's turn (Image7 to Image10 in the layout).
@@ -32,6 +35,8 @@ struct DealtFaces {
     std::array<int, 3> player{};
     std::array<int, 3> computer{};
 };
+
+inline constexpr std::size_t tableLabelCount = 10;
 
 // Everything the match shows, plays or asks the player goes through this port. The calls of one
 // action are its script: the table plays them in the order they were made, each effect over
@@ -58,6 +63,9 @@ public:
     virtual void moveChipToRaisePile(int index) = 0;
     virtual void clearRaisePile() = 0;
     virtual void setRaiseCommandsVisible(bool visible) = 0; // Command1 and Command2
+    // What pressing each player chip would do to the raise, by chip index, as a screen reader
+    // reads it out with the chip; empty for a chip that is not offered.
+    virtual void describeRaiseChips(const std::array<std::string, 6>& hints) = 0;
 
     virtual void setLabel(TableLabel label, const std::string& text) = 0;
     virtual void setButtonVisible(ActionButton button, bool visible) = 0;
@@ -72,6 +80,9 @@ public:
 
     virtual void showMessage(const std::string& text, const std::string& title,
                              MessageIcon icon) = 0;
+    // Tells a player who listens what has just happened on the table (the cards dealt, the
+    // computer's move, a deal's result), once, at this point of the script.
+    virtual void announce(const std::string& text) = 0;
     // Plays the WAV file at path to its end (the default sound when it cannot be played).
     virtual void playSound(const std::string& path) = 0;
     virtual void beep() = 0;

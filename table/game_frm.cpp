@@ -132,7 +132,15 @@ void GameFrm::connectEvents() {
                 [this, view, run] { act(view, [this, run] { call(events_.*run); }); });
     };
     onPress(ActionButton::Open, &TableEvents::open);
-    onPress(ActionButton::Raise, &TableEvents::raise);
+    // The raise panel takes the keyboard focus to its chips when it opens, and gives it back to
+    // the player's next action when it closes, each once its move is over.
+    connect(c.actionButton(ActionButton::Raise), &PictureButton::pressed, this,
+            [this, view = c.actionButton(ActionButton::Raise)] {
+                act(view, [this] {
+                    call(events_.raise);
+                    afterMove(focusRaisePanel);
+                });
+            });
     onPress(ActionButton::Follow, &TableEvents::follow);
     onPress(ActionButton::GiveUp, &TableEvents::giveUp);
     // Releasing Open, Follow or Give up takes the pressed look away; Raise has no pressed look.
@@ -146,19 +154,34 @@ void GameFrm::connectEvents() {
         PictureButton* chip = c.playerChips[i];
         connect(chip, &PictureButton::clicked, this, [this, chip, i](Qt::MouseButton b) {
             if (b == Qt::LeftButton)
-                act(chip, [this, i] { call(events_.addRaiseChip, int(i)); });
+                act(chip, [this, i] {
+                    call(events_.addRaiseChip, int(i));
+                    afterMove(keepFocusInRaisePanel);
+                });
         });
     }
-    connect(c.confirm, &QPushButton::clicked, this,
-            [this, b = c.confirm] { act(b, [this] { call(events_.confirmRaise); }); });
-    connect(c.cancel, &QPushButton::clicked, this,
-            [this, b = c.cancel] { act(b, [this] { call(events_.cancelRaise); }); });
+    connect(c.confirm, &QPushButton::clicked, this, [this, b = c.confirm] {
+        act(b, [this] {
+            call(events_.confirmRaise);
+            afterMove(focusAfterRaisePanel);
+        });
+    });
+    connect(c.cancel, &QPushButton::clicked, this, [this, b = c.cancel] {
+        act(b, [this] {
+            call(events_.cancelRaise);
+            afterMove(focusAfterRaisePanel);
+        });
+    });
     connect(script_, &Script::finished, this, &GameFrm::scriptFinished);
 }
 
 void GameFrm::act(const QWidget* control, std::function<void()> run) {
     input_->whenIdle([control] { return control->isVisible() && control->isEnabled(); },
                      std::move(run));
+}
+
+void GameFrm::afterMove(void (*focus)(const TableControls&)) {
+    script_->thenRun([this, focus] { focus(view_->controls()); });
 }
 
 bool GameFrm::busy() const {

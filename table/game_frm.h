@@ -87,6 +87,8 @@ private:
     // Every press of a table control, by mouse, key or screen reader, comes here: a control
     // that is hidden or disabled when its turn comes does nothing.
     void act(const QWidget* control, std::function<void()> run);
+    // Moves the keyboard focus as the last effect of the move under way.
+    void afterMove(void (*focus)(const TableControls&));
     // The window closes: hidden, and nothing that waits for it is carried out any more.
     void shut();
     // Full screen as last asked, once the window system has shown the last change.

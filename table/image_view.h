@@ -31,6 +31,7 @@ public:
 
     // The table's space places the view; the pipeline makes its pictures.
     void setSpace(TableSpace* space) { space_ = space; }
+    const TableSpace* space() const { return space_; }
     void setPipeline(PicturePipeline* pipeline) { pipeline_ = pipeline; }
     // Where the picture lies in the view, when it does not fill it (the table's surface
     // reaches past its picture).

@@ -19,6 +19,11 @@ public:
     // same signals as the mouse gives, so a key does exactly what a click does.
     void trigger();
 
+    // What pressing it would do now, as a screen reader says it with the button ("加注 150，
+    // 本局底分 250" for a chip of the raise panel); empty when its name says it all.
+    const QString& hint() const { return hint_; }
+    void setHint(const QString& hint) { hint_ = hint; }
+
 signals:
     void pressed(Qt::MouseButton button);
     void released(Qt::MouseButton button);
@@ -36,6 +41,7 @@ protected:
 
 private:
     int borderStyle_ = 0;
+    QString hint_;
     Qt::MouseButton pressedButton_ = Qt::NoButton;
 };
 

@@ -1,6 +1,7 @@
 #include "table/port_player.h"
 
 #include "match/match_state.h"
+#include "table/announcer.h"
 #include "table/image_view.h"
 #include "table/picture_button.h"
 #include "table/picture_store.h"
@@ -44,7 +45,7 @@ void callThen(const Service& service, const Script::Done& done, Args&&... args) 
 
 PortPlayer::PortPlayer(TableView& view, TableMotion& motion, Script& script, QObject* parent)
     : QObject(parent), view_(view), controls_(view.controls()), pictures_(view.pictures()),
-      motion_(motion), script_(script) {}
+      motion_(motion), script_(script), announcer_(new Announcer(&view)) {}
 
 ImageView* PortPlayer::cardPlace(Side side, int slot) const {
     const auto& row = side == Side::Player ? controls_.playerCards : controls_.computerCards;
@@ -139,6 +140,13 @@ void PortPlayer::setRaiseCommandsVisible(bool visible) {
     });
 }
 
+void PortPlayer::describeRaiseChips(const std::array<std::string, 6>& hints) {
+    script_.thenRun([this, hints] {
+        for (std::size_t i = 0; i < hints.size(); ++i)
+            controls_.playerChips[i]->setHint(qs(hints[i]));
+    });
+}
+
 void PortPlayer::setLabel(TableLabel label, const std::string& text) {
     TextLabel* target = controls_.label(label);
     script_.thenRun([target, text = qs(text)] { target->write(text); });
@@ -183,6 +191,10 @@ void PortPlayer::showMessage(const std::string& text, const std::string& title, 
     script_.then([this, text = qs(text), title = qs(title), icon](const Script::Done& done) {
         callThen(services_.showMessage, done, text, title, icon);
     });
+}
+
+void PortPlayer::announce(const std::string& text) {
+    script_.thenRun([this, text = qs(text)] { announcer_->announce(text); });
 }
 
 void PortPlayer::playSound(const std::string& path) {

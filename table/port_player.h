@@ -7,6 +7,7 @@
 
 namespace cuiling {
 
+class Announcer;
 class ImageView;
 class PictureStore;
 class Script;
@@ -32,6 +33,7 @@ public:
     void moveChipToRaisePile(int index) override;
     void clearRaisePile() override;
     void setRaiseCommandsVisible(bool visible) override;
+    void describeRaiseChips(const std::array<std::string, 6>& hints) override;
     void setLabel(TableLabel label, const std::string& text) override;
     void setButtonVisible(ActionButton button, bool visible) override;
     void setButtonPressed(ActionButton button, bool pressed) override;
@@ -39,6 +41,7 @@ public:
     void backToBetweenDeals(int playerScore) override;
     void clear() override;
     void showMessage(const std::string& text, const std::string& title, MessageIcon icon) override;
+    void announce(const std::string& text) override;
     void playSound(const std::string& path) override;
     void beep() override;
     void closeTable() override;
@@ -57,6 +60,7 @@ private:
     PictureStore& pictures_;
     TableMotion& motion_;
     Script& script_;
+    Announcer* announcer_;
     TableServices services_;
 };
 

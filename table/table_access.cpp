@@ -1,11 +1,14 @@
 #include "table/table_access.h"
 
+#include "match/card_words.h"
 #include "match/match_state.h"
+#include "table/announcer.h"
 #include "table/image_view.h"
 #include "table/picture_button.h"
 #include "table/picture_store.h"
 #include "table/table_keys.h"
 #include "table/table_layout.h"
+#include "table/table_space.h"
 #include "table/text_label.h"
 
 #include <QAccessibleWidget>
@@ -39,6 +42,24 @@ public:
     }
     QStringList keyBindingsForAction(const QString& name) const override {
         return name == pressAction() && !key_.isEmpty() ? QStringList{key_} : QStringList{};
+    }
+    QString text(QAccessible::Text t) const override {
+        // A chip of the raise panel says what pressing it would make of the raise.
+        if (t == QAccessible::Description)
+            if (auto* button = qobject_cast<PictureButton*>(widget());
+                button && !button->hint().isEmpty())
+                return QStringLiteral("%1（按键 %2）").arg(button->hint(), key_);
+        return QAccessibleWidget::text(t);
+    }
+    QRect rect() const override {
+        // A picture in flight is still at home for a screen reader: the deal pile does not fly
+        // off with the card it deals, and a chip stays in its row.
+        const auto* view = static_cast<const ImageView*>(widget());
+        const TableSpace* space = view->space();
+        if (!space || !view->parentWidget() || !view->isVisible())
+            return QAccessibleWidget::rect();
+        const QRect home = space->toWindow(space->designRect(view));
+        return QRect(view->parentWidget()->mapToGlobal(home.topLeft()), home.size());
     }
 
 private:
@@ -94,7 +115,22 @@ private:
     QString shown() const { return static_cast<const TextLabel*>(widget())->text(); }
 };
 
+// A notice that appears with the words of what has just happened.
+class AnnouncementAccessible : public QAccessibleWidget {
+public:
+    explicit AnnouncementAccessible(Announcement* notice)
+        : QAccessibleWidget(notice, QAccessible::Notification) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            return static_cast<const Announcement*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
 QAccessibleInterface* tableAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("cuiling::Announcement"))
+        return new AnnouncementAccessible(static_cast<Announcement*>(object));
     if (className == QLatin1String("cuiling::ImageView") ||
         className == QLatin1String("cuiling::PictureButton"))
         return new PictureAccessible(static_cast<ImageView*>(object));
@@ -109,7 +145,7 @@ QString pictureName(const PictureStore& pictures, const QPixmap& picture) {
     const PictureStore::Identity identity = pictures.identify(picture);
     switch (identity.kind) {
     case PictureStore::Identity::Kind::Face:
-        return cardName(identity.index);
+        return QString::fromStdString(cardName(identity.index));
     case PictureStore::Identity::Kind::Back:
         return cardBack;
     case PictureStore::Identity::Kind::Chip:
@@ -151,15 +187,6 @@ void nameLabel(TextLabel* label, const QString& heading) {
 
 } // namespace
 
-QString cardName(int imageIndex) {
-    static const char* const suits[] = {"黑桃", "红桃", "梅花", "方块"};
-    static const char* const ranks[] = {"8", "9", "10", "J", "Q", "K", "A"};
-    if (imageIndex < 1 || imageIndex > 28)
-        return {};
-    return QStringLiteral("%1 %2").arg(QString::fromUtf8(suits[(imageIndex - 1) / 7]),
-                                       QString::fromLatin1(ranks[(imageIndex - 1) % 7]));
-}
-
 void installTableAccessibility() {
     static const bool installed = [] {
         QAccessible::installFactory(tableAccessible);
@@ -174,7 +201,7 @@ void makeTableAccessible(const TableControls& c, PictureStore& pictures) {
     for (ActionButton button : allActionButtons)
         c.actionButton(button)->setAccessibleName(actionCaption(button));
     for (std::size_t i = 0; i < c.playerChips.size(); ++i)
-        c.playerChips[i]->setAccessibleName(QString::number(chipValues[i]));
+        c.playerChips[i]->setAccessibleName(QStringLiteral("筹码 %1").arg(chipValues[i]));
 
     namePlaces(c.playerCards, pictures, QStringLiteral("你的第 %1 张牌"));
     namePlaces(c.computerCards, pictures, QStringLiteral("电脑的第 %1 张牌"));
@@ -191,6 +218,8 @@ void makeTableAccessible(const TableControls& c, PictureStore& pictures) {
     nameLabel(c.label(TableLabel::ComputerAction), QStringLiteral("电脑的动作"));
     nameLabel(c.label(TableLabel::Outcome), QStringLiteral("本局结果"));
     nameLabel(c.label(TableLabel::RaiseAmount), QStringLiteral("加注分数"));
+    nameLabel(c.label(TableLabel::PlayerKind), QStringLiteral("你的牌型"));
+    nameLabel(c.label(TableLabel::ComputerKind), QStringLiteral("电脑的牌型"));
     // The headings printed on the table label the numbers beside them.
     c.capHeading->setBuddy(c.label(TableLabel::Cap));
     c.scoreHeading->setBuddy(c.label(TableLabel::Score));

@@ -16,7 +16,4 @@ void installTableAccessibility();
 // label is named by its heading. The computer's face-down card is named only as a back.
 void makeTableAccessible(const TableControls& controls, PictureStore& pictures);
 
-// A card face by its picture index 1..28, as a player says it ("红桃 9").
-QString cardName(int imageIndex);
-
 } // namespace cuiling

@@ -10,6 +10,7 @@
 #include <QShortcut>
 
 #include <array>
+#include <initializer_list>
 
 namespace cuiling {
 
@@ -111,7 +112,39 @@ QPushButton* focusedButton(const QWidget* window, const QWidget* surface) {
     return button && button->parentWidget() == surface ? button : nullptr;
 }
 
+// Gives the focus to the first of the controls that is shown and enabled; false if none is.
+bool focusFirst(std::initializer_list<QWidget*> controls) {
+    for (QWidget* control : controls) {
+        if (control->isVisible() && control->isEnabled()) {
+            if (!control->hasFocus())
+                control->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
+
+void focusRaisePanel(const TableControls& c) {
+    const auto& chips = c.playerChips;
+    focusFirst({chips[0], chips[1], chips[2], chips[3], chips[4], chips[5], c.confirm});
+}
+
+void keepFocusInRaisePanel(const TableControls& c) {
+    if (const QWidget* focused = c.surface->window()->focusWidget();
+        focused && focused->isVisible() && focused->parentWidget() == c.surface)
+        return;
+    focusRaisePanel(c);
+}
+
+void focusAfterRaisePanel(const TableControls& c) {
+    if (c.confirm->isVisible())
+        return keepFocusInRaisePanel(c);
+    focusFirst({c.actionButton(ActionButton::Follow), c.actionButton(ActionButton::Raise),
+                c.actionButton(ActionButton::GiveUp), c.actionButton(ActionButton::Open),
+                c.dealPile});
+}
 
 QString tableKeyText(const QString& controlName) {
     for (const Binding& binding : bindings())

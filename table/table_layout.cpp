@@ -88,6 +88,9 @@ constexpr Control layout[] = {
     {"Label7", Kind::Label, 8, 368, 81, 17, Content::None, 0, "", Face::Song, highlightText},
     {"Label6", Kind::Label, 8, 336, 89, 17, Content::None, 0, "你总共的分数:", Face::Song, white},
     {"Label5", Kind::Label, 128, 128, 265, 41, Content::None, 0, "", Face::Kai, {255, 255, 0}},
+    // The hands' kinds after a showdown, in the strips of felt under the two rows of cards.
+    {"Label14", Kind::Label, 128, 108, 225, 17, Content::None, 0, "", Face::Song, {255, 255, 192}, Qt::AlignHCenter},
+    {"Label15", Kind::Label, 128, 440, 225, 17, Content::None, 0, "", Face::Song, {255, 255, 192}, Qt::AlignHCenter},
     {"Label4", Kind::Label, 8, 32, 89, 17, Content::None, 0, "", Face::Song, white, Qt::AlignRight},
     {"Label3", Kind::Label, 8, 16, 57, 17, Content::None, 0, "封顶分数:", Face::Song, white},
     {"Image3(2)", Kind::StretchedView, 288, 16, 65, 90},
@@ -240,7 +243,8 @@ TableControls buildTable(QWidget* clientArea, PictureStore& pictures, TableSpace
                               button("Image10")};
     // In the order of TableLabel.
     controls.labels = {label("Label1"),  label("Label4"),  label("Label5"),  label("Label7"),
-                       label("Label10"), label("Label11"), label("Label13"), label("Label16")};
+                       label("Label10"), label("Label11"), label("Label13"), label("Label16"),
+                       label("Label15"), label("Label14")};
     // A long name ends in "…", whole in its tooltip.
     controls.label(TableLabel::PlayerName)->setElideMode(Qt::ElideRight);
     controls.capHeading = label("Label3");

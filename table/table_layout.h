@@ -47,8 +47,8 @@ struct TableControls {
     std::array<ImageView*, 6> raisePile{};         // Image12
     PictureButton* dealPile = nullptr;             // Image4
     // The labels the match writes, by TableLabel: Label1, Label4, Label5, Label7, Label10,
-    // Label11, Label13 and Label16.
-    std::array<TextLabel*, 8> labels{};
+    // Label11, Label13, Label16, Label15 and Label14.
+    std::array<TextLabel*, tableLabelCount> labels{};
     // The headings printed beside the cap, the score, the stake and the name.
     TextLabel* capHeading = nullptr;   // Label3
     TextLabel* scoreHeading = nullptr; // Label6

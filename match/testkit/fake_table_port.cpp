@@ -5,8 +5,8 @@
 namespace cuiling {
 
 const char* labelName(TableLabel label) {
-    static const char* const names[] = {"Label1",  "Label4",  "Label5",  "Label7",
-                                        "Label10", "Label11", "Label13", "Label16"};
+    static const char* const names[] = {"Label1",  "Label4",  "Label5",  "Label7",  "Label10",
+                                        "Label11", "Label13", "Label16", "Label15", "Label14"};
     return names[static_cast<int>(label)];
 }
 
@@ -107,6 +107,10 @@ void FakeTablePort::setRaiseCommandsVisible(bool visible) {
     record(visible ? "commands on" : "commands off");
 }
 
+void FakeTablePort::describeRaiseChips(const std::array<std::string, 6>& hints) {
+    chipHints = hints;
+}
+
 void FakeTablePort::setLabel(TableLabel label, const std::string& text) {
     labels[static_cast<int>(label)] = text;
     if (recording) {
@@ -153,6 +157,12 @@ void FakeTablePort::showMessage(const std::string& text, const std::string& titl
     lastMessage = text;
     if (recording) {
         record("message " + title + '|' + text + '|' + iconName(icon));
+    }
+}
+
+void FakeTablePort::announce(const std::string& text) {
+    if (recording) {
+        record("say " + text);
     }
 }
 

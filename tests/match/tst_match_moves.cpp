@@ -119,15 +119,18 @@ void TstMatchMoves::firstDealComputerFollows() {
 
     rig.match.deal();
 
+    // The pile takes no press from the start; the player hears the cards once they have landed,
+    // the computer's face-down card only as such.
     const Log expected =
-        Log{"clearCard player 0", "clearCard computer 0", "clearCard player 1",
+        Log{"deal off", "clearCard player 0", "clearCard computer 0", "clearCard player 1",
             "clearCard computer 1", "clearCard player 2", "clearCard computer 2",
-            "Label11=", "Label5=", "sendChip 100 computer 200", "sendChip 100 player 200",
-            "Label4= 1000", "Label16= 100  分", "Label10= 200", "Label7= 9900", "reseed",
-            "sendCard 1 9 17 | 26 27 28 wav/card.wav", "deal off",
+            "Label11=", "Label5=", "Label15=", "Label14=", "sendChip 100 computer 200",
+            "sendChip 100 player 200", "Label4= 1000", "Label16= 100  分", "Label10= 200",
+            "Label7= 9900", "reseed", "sendCard 1 9 17 | 26 27 28 wav/card.wav",
+            "say 你的牌：黑桃 8、红桃 9、梅花 10；电脑的牌：一张扣着，方块 K、方块 A。",
             // the computer's first move is always a follow
             "sound wav/gen.wav", "Label11=跟牌", "Label16= 100  分", "sendChip 100 computer 300",
-            "Label10= 300"} +
+            "Label10= 300", "say 电脑跟牌，底池 300。"} +
         playerButtons;
     QCOMPARE(rig.log(), expected);
     QVERIFY(rig.scriptUsedUp());
@@ -156,8 +159,10 @@ void TstMatchMoves::dealWonByPlayerOffersNoOpen() {
     rig.match.deal();
 
     const Log log = rig.log();
+    QCOMPARE(log.first(), "deal off");
     QCOMPARE(log.mid(log.size() - 5),
-             (Log{"deal off", "show Image8", "show Image9", "show Image10", "hide Image7"}));
+             (Log{"say 你的牌：黑桃 8、黑桃 9、黑桃 10；电脑的牌：一张扣着，黑桃 Q、黑桃 K。",
+                  "show Image8", "show Image9", "show Image10", "hide Image7"}));
     QVERIFY(rig.scriptUsedUp());
     // A score already short of the ante is charged all the same.
     QCOMPARE(rig.match.state().playerScore, 400);
@@ -179,8 +184,9 @@ void TstMatchMoves::computerCannotPayOpeningFollow() {
     const Log log = rig.log();
     // Nothing may follow the close: the table window may already be gone.
     QCOMPARE(log.mid(log.size() - 4),
-             (Log{"deal off", "message 提示|厉害，我认输了！请重新开始!|exclamation",
-                  "backToBetweenDeals 4900", "closeTable"}));
+             (Log{"say 你的牌：黑桃 8、黑桃 9、黑桃 10；电脑的牌：一张扣着，黑桃 Q、黑桃 K。",
+                  "message 提示|厉害，我认输了！请重新开始!|exclamation", "backToBetweenDeals 4900",
+                  "closeTable"}));
     QCOMPARE(log.filter("sound").size(), 0);
     QCOMPARE(rig.match.state().computerScore, -50);
     QCOMPARE(rig.match.state().pot, 200);
@@ -195,9 +201,10 @@ void TstMatchMoves::computerFollowAtExactlyItsPoints() {
 
     rig.match.nextTurn();
 
-    QCOMPARE(rig.log(), Log({"sound wav/gen.wav", "Label11=跟牌", "Label16= 400  分",
-                             "sendChip 400 computer 1300", "Label10= 1300", "show Image8",
-                             "show Image9", "show Image10", "show Image7"}));
+    QCOMPARE(rig.log(),
+             Log({"sound wav/gen.wav", "Label11=跟牌", "Label16= 400  分",
+                  "sendChip 400 computer 1300", "Label10= 1300", "say 电脑跟牌，底池 1300。",
+                  "show Image8", "show Image9", "show Image10", "show Image7"}));
     QCOMPARE(rig.match.state().computerScore, 0);
     QCOMPARE(rig.match.state().pot, 1300);
 }
@@ -217,7 +224,8 @@ void TstMatchMoves::computerRaiseRedrawsUntilItFits() {
     rig.match.nextTurn();
 
     QCOMPARE(rig.log(), Log({"reseed", "sound wav/add.wav", "sendChip 300 computer 2300",
-                             "Label10= 2300", "Label11=加押", "Label16= 1000  分"}) +
+                             "Label10= 2300", "Label11=加押", "Label16= 1000  分",
+                             "say 电脑加押 300，本局底分 1000，底池 2300。"}) +
                             playerButtons);
     QVERIFY(rig.scriptUsedUp());
     const MatchState& after = rig.match.state();
@@ -288,14 +296,31 @@ void TstMatchMoves::computerRaiseItCannotPay() {
     QCOMPARE(rig.match.state().pot, 800);
 }
 
+// Both hands in words and their kinds on the table, as a showdown tells them.
+const char* const strongWords = "豹子（黑桃 K、红桃 K、梅花 K）";
+const char* const weakWords = "散牌（黑桃 A、红桃 Q、梅花 8）";
+const char* const tiedWordsA = "顺子（红桃 9、梅花 10、黑桃 J）";
+const char* const tiedWordsB = "顺子（黑桃 9、方块 10、红桃 J）";
+
+Log showdownWords(const QString& player, const QString& computer, const char* opener = "") {
+    return {"Label15=" + player.left(player.indexOf("（")),
+            "Label14=" + computer.left(computer.indexOf("（")),
+            QStringLiteral("say %1你的牌：%2；电脑的牌：%3。").arg(opener, player, computer)};
+}
+
 void TstMatchMoves::computerOpen_data() {
     QTest::addColumn<QString>("player");
     QTest::addColumn<QString>("computer");
     QTest::addColumn<int>("roll");
     QTest::addColumn<bool>("playerWins");
-    QTest::newRow("player ahead") << strongHand << weakHand << 17 << true;
-    QTest::newRow("computer ahead") << weakHand << strongHand << 13 << false;
-    QTest::newRow("tie goes to the player") << tiedHandA << tiedHandB << 20 << true;
+    QTest::addColumn<QString>("playerWords");
+    QTest::addColumn<QString>("computerWords");
+    QTest::newRow("player ahead") << strongHand << weakHand << 17 << true << strongWords
+                                  << weakWords;
+    QTest::newRow("computer ahead")
+        << weakHand << strongHand << 13 << false << weakWords << strongWords;
+    QTest::newRow("tie goes to the player")
+        << tiedHandA << tiedHandB << 20 << true << tiedWordsA << tiedWordsB;
 }
 
 void TstMatchMoves::computerOpen() {
@@ -303,6 +328,8 @@ void TstMatchMoves::computerOpen() {
     QFETCH(QString, computer);
     QFETCH(int, roll);
     QFETCH(bool, playerWins);
+    QFETCH(QString, playerWords);
+    QFETCH(QString, computerWords);
     Rig rig;
     MatchState s = midDeal(5000, 20000, 300, 1000);
     s.playerTurn = 0;
@@ -314,10 +341,14 @@ void TstMatchMoves::computerOpen() {
 
     const int face = rig.match.cards().hands[1].cards[0].imageIndex;
     const int playerAfter = playerWins ? 5000 + 1300 : 5000;
-    QCOMPARE(rig.log(), Log({"reseed", "sendChip 300 computer 1300", "sound wav/open.wav",
-                             QStringLiteral("face computer 0 %1").arg(face), "Label11=开牌",
-                             playerWins ? "Label5=恭喜，你赢了！" : "Label5=很不幸，你输了！",
-                             QStringLiteral("backToBetweenDeals %1").arg(playerAfter)}));
+    const QString result = playerWins ? "恭喜，你赢了！" : "很不幸，你输了！";
+    QCOMPARE(
+        rig.log(),
+        Log({"reseed", "sendChip 300 computer 1300", "sound wav/open.wav",
+             QStringLiteral("face computer 0 %1").arg(face), "Label11=开牌", "Label5=" + result}) +
+            showdownWords(playerWords, computerWords, "电脑开牌。") +
+            Log({QStringLiteral("backToBetweenDeals %1").arg(playerAfter),
+                 QStringLiteral("say %1你的分数 %2。").arg(result).arg(playerAfter)}));
     const MatchState& after = rig.match.state();
     QCOMPARE(after.playerScore, playerAfter);
     QCOMPARE(after.computerScore, playerWins ? 19700 : 19700 + 1300);
@@ -351,9 +382,9 @@ void TstMatchMoves::computerGivesUp() {
 
     rig.match.nextTurn();
 
-    QCOMPARE(rig.log(),
-             Log({"reseed", "sound wav/GiveUP.wav", "Label11=放弃", "Label5=恭喜，你赢了！",
-                  "back computer 1", "back computer 2", "backToBetweenDeals 6000"}));
+    QCOMPARE(rig.log(), Log({"reseed", "sound wav/GiveUP.wav", "Label11=放弃", "say 电脑放弃。",
+                             "Label5=恭喜，你赢了！", "back computer 1", "back computer 2",
+                             "backToBetweenDeals 6000", "say 恭喜，你赢了！你的分数 6000。"}));
     const MatchState& after = rig.match.state();
     QCOMPARE(after.playerScore, 6000);
     QCOMPARE(after.computerScore, 20000);
@@ -424,11 +455,18 @@ void TstMatchMoves::playerOpen_data() {
     QTest::addColumn<QString>("computer");
     QTest::addColumn<int>("points");
     QTest::addColumn<bool>("playerWins");
-    QTest::newRow("player ahead") << strongHand << weakHand << 5000 << true;
-    QTest::newRow("computer ahead") << weakHand << strongHand << 5000 << false;
-    QTest::newRow("tie goes to the computer") << tiedHandA << tiedHandB << 5000 << false;
-    QTest::newRow("open with exactly the stake, won") << strongHand << weakHand << 300 << true;
-    QTest::newRow("open with exactly the stake, lost") << weakHand << strongHand << 300 << false;
+    QTest::addColumn<QString>("playerWords");
+    QTest::addColumn<QString>("computerWords");
+    QTest::newRow("player ahead") << strongHand << weakHand << 5000 << true << strongWords
+                                  << weakWords;
+    QTest::newRow("computer ahead")
+        << weakHand << strongHand << 5000 << false << weakWords << strongWords;
+    QTest::newRow("tie goes to the computer")
+        << tiedHandA << tiedHandB << 5000 << false << tiedWordsA << tiedWordsB;
+    QTest::newRow("open with exactly the stake, won")
+        << strongHand << weakHand << 300 << true << strongWords << weakWords;
+    QTest::newRow("open with exactly the stake, lost")
+        << weakHand << strongHand << 300 << false << weakWords << strongWords;
 }
 
 void TstMatchMoves::playerOpen() {
@@ -436,6 +474,8 @@ void TstMatchMoves::playerOpen() {
     QFETCH(QString, computer);
     QFETCH(int, points);
     QFETCH(bool, playerWins);
+    QFETCH(QString, playerWords);
+    QFETCH(QString, computerWords);
     Rig rig;
     rig.position(midDeal(points, 20000, 300, 1000), player.toLatin1().constData(),
                  computer.toLatin1().constData());
@@ -444,11 +484,14 @@ void TstMatchMoves::playerOpen() {
 
     const int face = rig.match.cards().hands[1].cards[0].imageIndex;
     const int playerAfter = points - 300 + (playerWins ? 1300 : 0);
+    const QString result = playerWins ? "恭喜，你赢了！" : "很不幸，你输了！";
     // The chips fly before the pot grows, so the pot label shows the old pot during the flight.
-    QCOMPARE(rig.log(), Log({"press Image7", "sendChip 300 player 1000", "beep", "beep",
-                             QStringLiteral("face computer 0 %1").arg(face),
-                             playerWins ? "Label5=恭喜，你赢了！" : "Label5=很不幸，你输了！",
-                             QStringLiteral("backToBetweenDeals %1").arg(playerAfter)}));
+    QCOMPARE(rig.log(),
+             Log({"press Image7", "sendChip 300 player 1000", "beep", "beep",
+                  QStringLiteral("face computer 0 %1").arg(face), "Label5=" + result}) +
+                 showdownWords(playerWords, computerWords) +
+                 Log({QStringLiteral("backToBetweenDeals %1").arg(playerAfter),
+                      QStringLiteral("say %1你的分数 %2。").arg(result).arg(playerAfter)}));
     const MatchState& after = rig.match.state();
     QCOMPARE(after.playerScore, playerAfter);
     QCOMPARE(after.computerScore, playerWins ? 20000 : 21300);
@@ -480,7 +523,7 @@ void TstMatchMoves::playerFollowHandsOverToComputer() {
     QCOMPARE(rig.log(),
              Log({"clear", "sendChip 300 player 1000", "beep", "Label16= 300", "Label10= 1300",
                   "Label7= 4700", "reseed", "sound wav/gen.wav", "Label11=跟牌", "Label16= 300  分",
-                  "sendChip 300 computer 1600", "Label10= 1600"}) +
+                  "sendChip 300 computer 1600", "Label10= 1600", "say 电脑跟牌，底池 1600。"}) +
                  playerButtons);
     QVERIFY(rig.scriptUsedUp());
     const MatchState& after = rig.match.state();
@@ -510,8 +553,9 @@ void TstMatchMoves::playerGivesUp() {
 
     rig.match.playerGiveUp();
 
-    QCOMPARE(rig.log(), Log({"press Image10", "Label5=很不幸，你输了！", "back player 0",
-                             "back player 1", "back player 2", "backToBetweenDeals -50"}));
+    QCOMPARE(rig.log(),
+             Log({"press Image10", "Label5=很不幸，你输了！", "back player 0", "back player 1",
+                  "back player 2", "backToBetweenDeals -50", "say 很不幸，你输了！你的分数-50。"}));
     const MatchState& after = rig.match.state();
     QCOMPARE(after.playerScore, -50);
     QCOMPARE(after.computerScore, 21000);
@@ -528,9 +572,13 @@ void TstMatchMoves::raiseOpensPanel() {
 
     QCOMPARE(rig.log(),
              Log({"chipVisible 50", "hide Image7", "hide Image8", "hide Image9", "hide Image10"}));
-    // A room of 50 offers the chips 1, 5, 10 and 50 only.
+    // A room of 50 offers the chips 1, 5, 10 and 50 only, each saying what it makes of the
+    // raise and the stake.
     QVERIFY(rig.port.chipOffered(3));
     QVERIFY(!rig.port.chipOffered(4));
+    QCOMPARE(rig.port.chipHints, (std::array<std::string, 6>{
+                                     "加注 1，本局底分 951", "加注 5，本局底分 955",
+                                     "加注 10，本局底分 960", "加注 50，本局底分 1000", "", ""}));
 }
 
 void TstMatchMoves::raiseAtCap() {
@@ -554,6 +602,8 @@ void TstMatchMoves::raisePanelBuildsAndConfirms() {
     rig.match.playerRaise();
     rig.match.addRaiseChip(5);
     QCOMPARE(rig.port.chipRoom, 300); // the 500 chip no longer fits
+    QCOMPARE(rig.port.chipHints[4], "加注 600，本局底分 800");
+    QCOMPARE(rig.port.chipHints[5], "");
     for (int i = 0; i < 3; ++i) {
         rig.match.addRaiseChip(4);
     }
@@ -564,7 +614,8 @@ void TstMatchMoves::raisePanelBuildsAndConfirms() {
     QCOMPARE(rig.log(),
              Log({"clearRaisePile", "chipVisible 0", "Label1=", "Label10= 1600", "Label7= 4000",
                   "Label16= 1000", "commands off", "reseed", "sound wav/gen.wav", "Label11=跟牌",
-                  "Label16= 1000  分", "sendChip 1000 computer 2600", "Label10= 2600"}) +
+                  "Label16= 1000  分", "sendChip 1000 computer 2600", "Label10= 2600",
+                  "say 电脑跟牌，底池 2600。"}) +
                  playerButtons);
     const MatchState& after = rig.match.state();
     QCOMPARE(after.currentStake, 1000);
@@ -584,8 +635,8 @@ void TstMatchMoves::raisePanelPaysWholeNewStake() {
     rig.match.addRaiseChip(3);
     rig.match.addRaiseChip(2);
     QCOMPARE(rig.log().mid(5),
-             Log({"raisePile 3", "Label1= 50", "chipVisible 750", "commands on", "raisePile 2",
-                  "Label1= 60", "chipVisible 740", "commands on"}));
+             Log({"raisePile 3", "Label1= 50", "chipVisible 750", "commands on", "say 加注 50。",
+                  "raisePile 2", "Label1= 60", "chipVisible 740", "commands on", "say 加注 60。"}));
     rig.match.cancelRaise();
     rig.match.playerRaise();
     rig.match.addRaiseChip(3);
@@ -610,6 +661,8 @@ void TstMatchMoves::raisePanelRefusesWhatPlayerCannotPay() {
 
     QCOMPARE(rig.log(), Log({"message  警告|对不起，,你没有这么多分了!|exclamation",
                              "clearRaisePile", "Label1=", "chipVisible 800"}));
+    // Every chip fits again, and says so from the stake as it stands.
+    QCOMPARE(rig.port.chipHints[0], "加注 1，本局底分 201");
     QVERIFY(rig.port.raiseCommandsVisible);
     QCOMPARE(rig.match.state(), midDeal(250, 20000, 200, 600));
 }
@@ -659,6 +712,10 @@ public:
     void playSound(const std::string& path) override {
         callsAfterEnd += closed || ended;
         FakeTablePort::playSound(path);
+    }
+    void announce(const std::string& text) override {
+        callsAfterEnd += closed || ended;
+        FakeTablePort::announce(text);
     }
 };
 

@@ -200,7 +200,7 @@ private slots:
         QTest::newRow("raise") << "Image8" << int(QAccessible::Button) << "加注";
         QTest::newRow("open") << "Image7" << int(QAccessible::Button) << "开牌";
         QTest::newRow("give up") << "Image10" << int(QAccessible::Button) << "放弃";
-        QTest::newRow("chip 100") << "Image5(4)" << int(QAccessible::Button) << "100";
+        QTest::newRow("chip 100") << "Image5(4)" << int(QAccessible::Button) << "筹码 100";
         QTest::newRow("confirm") << "Command1" << int(QAccessible::Button) << "确定";
         QTest::newRow("empty card place") << "Image2(0)" << int(QAccessible::Graphic) << "空位";
         QTest::newRow("pile back") << "Image1(0)" << int(QAccessible::Graphic) << "背面";
@@ -209,6 +209,9 @@ private slots:
         QTest::newRow("stake") << "Label16" << int(QAccessible::StaticText) << "本局底分";
         QTest::newRow("pot") << "Label10" << int(QAccessible::StaticText) << "底池";
         QTest::newRow("name") << "Label13" << int(QAccessible::StaticText) << "玩家姓名";
+        QTest::newRow("player's kind") << "Label15" << int(QAccessible::StaticText) << "你的牌型";
+        QTest::newRow("computer's kind")
+            << "Label14" << int(QAccessible::StaticText) << "电脑的牌型";
     }
 
     void rolesAndNames() {
@@ -261,7 +264,7 @@ private slots:
         QCOMPARE(accessible("Image2(1)")->text(QAccessible::Name), QString("红桃 10"));
         QCOMPARE(accessible("Image3(1)")->text(QAccessible::Name), QString("黑桃 8"));
         QCOMPARE(accessible("Image3(0)")->text(QAccessible::Name), QString("背面"));
-        QVERIFY2(!texts().contains(cardName(28)) && !texts().contains("方块"), qPrintable(texts()));
+        QVERIFY2(!texts().contains("方块 A") && !texts().contains("方块"), qPrintable(texts()));
         window_->port().showCardFace(Side::Computer, 0, 28);
         QCOMPARE(accessible("Image3(0)")->text(QAccessible::Name), QString("方块 A"));
     }

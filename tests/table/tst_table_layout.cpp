@@ -168,6 +168,8 @@ private slots:
         row("Label7", 8, 368, 81, 17);
         row("Label6", 8, 336, 89, 17);
         row("Label5", 128, 128, 265, 41);
+        row("Label14", 128, 108, 225, 17);
+        row("Label15", 128, 440, 225, 17);
         row("Label4", 8, 32, 89, 17);
         row("Label3", 8, 16, 57, 17);
         row("Image3(2)", 288, 16, 65, 90);
@@ -269,8 +271,8 @@ private slots:
             "Label10",    "Image6(5)",  "Image6(4)",  "Image6(3)",  "Image6(2)",  "Image6(1)",
             "Image6(0)",  "Image5(5)",  "Image5(4)",  "Image5(3)",  "Image5(2)",  "Image5(1)",
             "Image5(0)",  "Image2(1)",  "Label8",     "Label7",     "Label6",     "Label5",
-            "Label4",     "Label3",     "Image3(2)",  "Image3(1)",  "Image3(0)",  "Image2(2)",
-            "Image2(0)",  "Image4",     "Image1(1)",  "Image1(0)"};
+            "Label14",    "Label15",    "Label4",     "Label3",     "Image3(2)",  "Image3(1)",
+            "Image3(0)",  "Image2(2)",  "Image2(0)",  "Image4",     "Image1(1)",  "Image1(0)"};
         // Later children are drawn in front of earlier ones.
         for (QObject* child : surface()->children())
             if (child->isWidgetType())
@@ -301,6 +303,8 @@ private slots:
         QTest::newRow("Label6") << "你总共的分数:" << song << 9.75 << white << left;
         QTest::newRow("Label5") << ""
                                 << "楷体_GB2312" << 21.75 << QColor(255, 255, 0) << left;
+        QTest::newRow("Label14") << "" << song << 9.75 << QColor(255, 255, 192) << centre;
+        QTest::newRow("Label15") << "" << song << 9.75 << QColor(255, 255, 192) << centre;
         QTest::newRow("Label4") << "" << song << 9.75 << white << right;
         QTest::newRow("Label3") << "封顶分数:" << song << 9.75 << white << left;
     }

@@ -2,6 +2,7 @@
 #include "match/random_source.h"
 #include "match/testkit/fake_table_port.h"
 #include "match/testkit/scripted_random.h"
+#include "table/announcer.h"
 #include "table/game_frm.h"
 #include "table/image_view.h"
 #include "table/text_label.h"
@@ -58,6 +59,10 @@ public:
         FakeTablePort::setRaiseCommandsVisible(visible);
         table_.setRaiseCommandsVisible(visible);
     }
+    void describeRaiseChips(const std::array<std::string, 6>& hints) override {
+        FakeTablePort::describeRaiseChips(hints);
+        table_.describeRaiseChips(hints);
+    }
     void setLabel(TableLabel label, const std::string& text) override {
         FakeTablePort::setLabel(label, text);
         table_.setLabel(label, text);
@@ -85,6 +90,10 @@ public:
     void showMessage(const std::string& text, const std::string& title, MessageIcon icon) override {
         FakeTablePort::showMessage(text, title, icon);
         table_.showMessage(text, title, icon);
+    }
+    void announce(const std::string& text) override {
+        FakeTablePort::announce(text);
+        table_.announce(text);
     }
     void playSound(const std::string& path) override {
         FakeTablePort::playSound(path);
@@ -151,6 +160,8 @@ QStringList expectedEffects(const std::vector<std::string>& calls) {
             out << line;
         } else if (words[0] == "closeTable") {
             out << "closed";
+        } else if (words[0] == "say") {
+            out << "heard " + line.section(' ', 1);
         }
     }
     return out;
@@ -213,6 +224,8 @@ private:
                 effects_ << label->objectName() + "=" + text;
             });
         connect(window_, &GameFrm::closed, this, [this] { effects_ << "closed"; });
+        connect(window_->findChild<Announcer*>(), &Announcer::announced, this,
+                [this](const QString& text) { effects_ << "heard " + text; });
     }
 
     void clickDeal() { QTest::mouseClick(view("Image4"), Qt::LeftButton, {}, QPoint(5, 5)); }
