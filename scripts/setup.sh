@@ -48,8 +48,8 @@ if [ "$mode" = test ] || [ "$mode" = prepare ]; then
         # counting the sounds in a recording (tests/e2e)
         python3
         # a screen reader's view of the program: a session bus, the accessibility bus and
-        # Debian's Python bindings for it (tests/access)
-        dbus at-spi2-core python3-pyatspi python3-gi
+        # Debian's Python bindings for it, and the screen reader blind players use (tests/access)
+        dbus at-spi2-core python3-pyatspi python3-gi orca
         # PipeWire as a default desktop runs it, on a session bus of its own (tests/e2e)
         pipewire pipewire-pulse wireplumber
         # code checks. The layout is the one clang-format 19 gives: both releases carry that
