@@ -246,12 +246,12 @@ def main():
 
     print("-- the raise panel")
     press(found, "加注")
-    wait(lambda: ("push button", "500") in controls()[0], 10, "the chips were not offered")
+    wait(lambda: ("push button", "筹码 500") in controls()[0], 10, "the chips were not offered")
     found, _ = controls()
     for value in ("1", "5", "10", "50", "100", "500"):
-        if ("push button", value) not in found:
+        if ("push button", f"筹码 {value}") not in found:
             fail(f"no chip button {value}")
-    press(found, "1")
+    press(found, "筹码 1")
     wait(lambda: ("push button", "取消") in controls()[0], 10, "the chip was not taken")
     found, _ = controls()
     if ("push button", "确定") not in found:
