@@ -1,3 +1,4 @@
+#include "table/announcer.h"
 #include "table/game_frm.h"
 #include "table/image_view.h"
 #include "table/table_access.h"
@@ -267,6 +268,67 @@ private slots:
         QVERIFY2(!texts().contains("方块 A") && !texts().contains("方块"), qPrintable(texts()));
         window_->port().showCardFace(Side::Computer, 0, 28);
         QCOMPARE(accessible("Image3(0)")->text(QAccessible::Name), QString("方块 A"));
+    }
+
+    // What happened is told as a notice that appears once the effects before it have played:
+    // the words are its name, whatever has the focus. Each notice keeps its words while the
+    // next few appear, since a screen reader reads them only after the event that one showed.
+    void noticesTellWhatHappened() {
+        const auto notices = [this] { return window_->findChildren<Announcement*>(); };
+        const auto shown = [&notices] {
+            QStringList words;
+            for (Announcement* notice : notices())
+                if (notice->isVisible())
+                    words << QAccessible::queryAccessibleInterface(notice)->text(QAccessible::Name);
+            return words;
+        };
+        window_->setFlightTimeScale(1);
+        window_->port().sendCard({.player = {2, 10, 17}, .computer = {28, 1, 8}}, "card.wav");
+        window_->port().announce("你的牌：黑桃 9");
+        QVERIFY(window_->busy());
+        QVERIFY(shown().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!window_->busy(), 10000);
+        QCOMPARE(shown(), QStringList{"你的牌：黑桃 9"});
+
+        const QStringList later = {"一", "二", "三", "四", "五"};
+        QHash<QString, QAccessibleInterface*> noticeOf;
+        for (const QString& words : later) {
+            window_->port().announce(words.toStdString());
+            QCOMPARE(shown(), QStringList{words});
+            for (Announcement* notice : notices())
+                if (notice->isVisible())
+                    noticeOf.insert(words, QAccessible::queryAccessibleInterface(notice));
+        }
+        for (const QString& words : later.mid(1)) {
+            QCOMPARE(noticeOf[words]->role(), QAccessible::Notification);
+            QCOMPARE(noticeOf[words]->text(QAccessible::Name), words);
+            QVERIFY(!noticeOf[words]->state().focusable);
+        }
+    }
+
+    // A chip of the raise panel says what it would make of the raise, with its key.
+    void chipSaysWhatItMakesOfTheRaise() {
+        std::array<std::string, 6> hints{"加注 1，本局底分 101", "", "", "加注 50，本局底分 150"};
+        window_->port().describeRaiseChips(hints);
+        QCOMPARE(accessible("Image5(0)")->text(QAccessible::Description),
+                 QString("加注 1，本局底分 101（按键 1）"));
+        QCOMPARE(accessible("Image5(3)")->text(QAccessible::Description),
+                 QString("加注 50，本局底分 150（按键 4）"));
+        // Without a hint the chip says what its tooltip says.
+        QCOMPARE(accessible("Image5(4)")->text(QAccessible::Description),
+                 QString("筹码 100（按键 5）"));
+    }
+
+    // The deal pile deals by flying itself: to a screen reader it stays at home the while.
+    void flyingPileStaysHome() {
+        const QRect home = accessible("Image4")->rect();
+        const QPoint homeInWindow = control("Image4")->pos();
+        window_->setFlightTimeScale(2);
+        window_->port().sendCard({.player = {2, 10, 17}, .computer = {28, 1, 8}}, "card.wav");
+        QTRY_VERIFY(control("Image4")->pos() != homeInWindow);
+        QCOMPARE(accessible("Image4")->rect(), home);
+        QTRY_VERIFY_WITH_TIMEOUT(!window_->busy(), 15000);
+        QCOMPARE(control("Image4")->pos(), homeInWindow);
     }
 };
 

@@ -360,6 +360,53 @@ private slots:
         QCOMPARE(view("Image9")->isVisible(), true);
     }
 
+    // The focus goes where the player's next move is after the raise panel's moves, and stays
+    // where it was after any other: the first chip when the panel opens, the chip the player
+    // holds while it fits, the action buttons once the panel closes, or the deal pile when the
+    // computer's answer ended the deal.
+    void focusGoesToTheNextMove_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<int>("roll"); // the computer's answer to the player's move
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("R: the first chip") << QStringList{"R"} << 0 << "Image5(0)";
+        QTest::newRow("a chip taken: the focus stays")
+            << QStringList{"R", "focus Image5(2)", "6"} << 0 << "Image5(2)";
+        QTest::newRow("the focused chip no longer fits: the first chip")
+            << QStringList{"R", "focus Image5(5)", "Space"} << 0 << "Image5(0)";
+        QTest::newRow("Esc: the action buttons") << QStringList{"R", "1", "Esc"} << 0 << "Image9";
+        QTest::newRow("Enter, the computer follows: the action buttons")
+            << QStringList{"R", "1", "Enter"} << 10 << "Image9";
+        QTest::newRow("Enter, the computer gives up: the deal pile")
+            << QStringList{"R", "1", "Enter"} << 1 << "Image4";
+        // 跟牌 had it, and went: the focus is nowhere until the player moves it.
+        QTest::newRow("F: no control takes the focus")
+            << QStringList{"focus Image9", "F"} << 10 << "";
+    }
+    void focusGoesToTheNextMove() {
+        QFETCH(QStringList, steps);
+        QFETCH(int, roll);
+        QFETCH(QString, focused);
+        QVERIFY(random_->pushCards("8S 9H TC QD KD AD"));
+        clickDeal();
+        QTRY_VERIFY(!window_->busy());
+        if (roll != 0)
+            random_->pushRoll(roll);
+        for (const QString& step : steps) {
+            QWidget* target = window_->focusWidget();
+            if (step.startsWith("focus ")) {
+                window_->findChild<QWidget*>(step.mid(6))->setFocus(Qt::TabFocusReason);
+                continue;
+            }
+            const QMap<QString, Qt::Key> keys = {
+                {"Space", Qt::Key_Space}, {"Esc", Qt::Key_Escape}, {"Enter", Qt::Key_Return}};
+            QTest::keyClick(target ? target : window_,
+                            keys.value(step, Qt::Key(step.at(0).unicode())));
+            QTRY_VERIFY(!window_->busy());
+        }
+        const QWidget* now = window_->focusWidget();
+        QCOMPARE(now ? now->objectName() : QString(), focused);
+    }
+
     void flightTimeScaleRefusesOddValues_data() {
         QTest::addColumn<double>("scale");
         QTest::addColumn<bool>("taken");
