@@ -112,16 +112,15 @@ QPushButton* focusedButton(const QWidget* window, const QWidget* surface) {
     return button && button->parentWidget() == surface ? button : nullptr;
 }
 
-// Gives the focus to the first of the controls that is shown and enabled; false if none is.
-bool focusFirst(std::initializer_list<QWidget*> controls) {
+// Gives the focus to the first of the controls that is shown and enabled, if one is.
+void focusFirst(std::initializer_list<QWidget*> controls) {
     for (QWidget* control : controls) {
         if (control->isVisible() && control->isEnabled()) {
             if (!control->hasFocus())
                 control->setFocus(Qt::OtherFocusReason);
-            return true;
+            return;
         }
     }
-    return false;
 }
 
 } // namespace
