@@ -15,7 +15,7 @@ import os
 import re
 import sys
 
-SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*(\{[^{}]*\})?\s*$")
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*(\{.*\})?\s*$")
 CARD = r"(?:黑桃|红桃|梅花|方块) (?:8|9|10|J|Q|K|A)"
 HAND = rf"(?:豹子|同花顺|同花|顺子|对子|散牌)（{CARD}、{CARD}、{CARD}）"
 BUTTON = r"(?:push )?button\.?"
