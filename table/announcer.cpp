@@ -27,8 +27,9 @@ Announcer::Announcer(QWidget* table) : QObject(table) {
 }
 
 void Announcer::announce(const QString& text) {
+    // The last notices stay shown: a screen reader may drop the news that one appeared once it
+    // has gone again. The oldest makes way for the new words.
     Announcement* notice = notices_[next_];
-    notices_[(next_ + notices_.size() - 1) % notices_.size()]->hide();
     next_ = (next_ + 1) % notices_.size();
     notice->hide();
     notice->setText(text);

@@ -24,8 +24,8 @@ private:
 
 // Tells a player who listens what happened on the table. Each announcement appears as a notice
 // of its own: a screen reader reads a notice's words after the event that it appeared, and by
-// then the next announcement may already have come, so a notice keeps its words until several
-// later ones have been shown.
+// then the next announcement may already have come, so a notice stays, with its words, until
+// several later ones have been shown.
 class Announcer : public QObject {
     Q_OBJECT
 public:

@@ -293,15 +293,20 @@ private slots:
         const QStringList later = {"一", "二", "三", "四", "五"};
         QHash<QString, QAccessibleInterface*> noticeOf;
         for (const QString& words : later) {
+            const QStringList before = shown();
             window_->port().announce(words.toStdString());
-            QCOMPARE(shown(), QStringList{words});
+            const QStringList now = shown();
+            QCOMPARE(now.size(), std::min<qsizetype>(before.size() + 1, 4));
+            QVERIFY(now.contains(words));
             for (Announcement* notice : notices())
-                if (notice->isVisible())
+                if (notice->isVisible() && notice->text() == words)
                     noticeOf.insert(words, QAccessible::queryAccessibleInterface(notice));
         }
+        // The four last are still there, shown, each with its own words.
         for (const QString& words : later.mid(1)) {
             QCOMPARE(noticeOf[words]->role(), QAccessible::Notification);
             QCOMPARE(noticeOf[words]->text(QAccessible::Name), words);
+            QVERIFY(!noticeOf[words]->state().invisible);
             QVERIFY(!noticeOf[words]->state().focusable);
         }
     }
