@@ -318,9 +318,11 @@ void Match::follow() {
     setLabel(TableLabel::ComputerAction, "跟牌");
     state_.pot += state_.currentStake;
     showStakeWithUnit();
+    // Told as the move begins, while its chips fly: a screen reader has it before the player's
+    // turn takes the focus anywhere.
+    port_.announce("电脑跟牌，底池" + numberText(state_.pot) + "。");
     port_.sendChip(state_.currentStake, Side::Computer, state_.pot);
     setLabel(TableLabel::Pot, numberText(state_.pot));
-    port_.announce("电脑跟牌，底池" + numberText(state_.pot) + "。");
     state_.actionCount += 1;
     state_.playerTurn = 1;
     nextTurn();
@@ -350,12 +352,12 @@ void Match::addchips() {
     // The computer pays only its raise; the player's raise pays the whole new stake.
     state_.currentStake += raise;
     state_.pot += raise;
+    port_.announce("电脑加押" + numberText(raise) + "，本局底分" + numberText(state_.currentStake) +
+                   "，底池" + numberText(state_.pot) + "。");
     port_.sendChip(raise, Side::Computer, state_.pot);
     setLabel(TableLabel::Pot, numberText(state_.pot));
     setLabel(TableLabel::ComputerAction, "加押");
     showStakeWithUnit();
-    port_.announce("电脑加押" + numberText(raise) + "，本局底分" + numberText(state_.currentStake) +
-                   "，底池" + numberText(state_.pot) + "。");
     state_.playerTurn = 1;
     state_.actionCount += 1;
     nextTurn();

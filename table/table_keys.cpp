@@ -140,9 +140,10 @@ void keepFocusInRaisePanel(const TableControls& c) {
 void focusAfterRaisePanel(const TableControls& c) {
     if (c.confirm->isVisible())
         return keepFocusInRaisePanel(c);
+    // A deal that the computer's answer ended leaves the focus where it is: the result is told,
+    // and the next deal is D away.
     focusFirst({c.actionButton(ActionButton::Follow), c.actionButton(ActionButton::Raise),
-                c.actionButton(ActionButton::GiveUp), c.actionButton(ActionButton::Open),
-                c.dealPile});
+                c.actionButton(ActionButton::GiveUp), c.actionButton(ActionButton::Open)});
 }
 
 QString tableKeyText(const QString& controlName) {

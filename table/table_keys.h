@@ -25,8 +25,8 @@ void focusRaisePanel(const TableControls& controls);
 // A chip was taken: a control of the panel that has the focus keeps it; when the focus went with
 // a chip that no longer fits, it goes to the first chip offered, or 确定 once none fits.
 void keepFocusInRaisePanel(const TableControls& controls);
-// The panel closed (确定 or 取消): the first action button shown, or the deal pile when the
-// computer's answer ended the deal. A panel that stays open (a raise refused) keeps it.
+// The panel closed (确定 or 取消): the first action button shown; none when the computer's answer
+// ended the deal. A panel that stays open (a raise refused) keeps it.
 void focusAfterRaisePanel(const TableControls& controls);
 
 } // namespace cuiling

@@ -63,7 +63,7 @@ step "1, Enter: a raise of 1, and the computer's answer"
 xdotool key 1
 wait_said 15 '^notification 加注 1' "the raise taken"
 xdotool key Return
-wait_said 30 '^(跟牌|发牌)（按键' "the focus back where the next move is"
+wait_said 30 '^(跟牌（按键|notification (恭喜|很不幸))' "the focus back on the action buttons, or the result"
 if said has '^跟牌（按键' "$mark"; then
     step "O: the player opens"
     xdotool key o

@@ -54,26 +54,21 @@ DEALT = [
 ]
 SHOWDOWN = rf"notification (?:电脑开牌。)?你的牌：({HAND})；电脑的牌：({HAND})。"
 RESULT_SAID = ("the result and the new score", rf"notification {RESULT}你的分数({NUMBER})。")
-# The raise confirmed ended the deal: the focus goes to the next move, the deal pile.
-DEAL_OVER = [
-    RESULT_SAID,
-    ("the focus back on the deal pile", rf"发牌 {BUTTON}"),
-    ("the deal pile's key", r"发牌（按键 D）"),
-]
-PLAYERS_TURN = [
-    ("the focus back on the action buttons", rf"跟牌 {BUTTON}"),
-    ("the follow button's key", r"跟牌（按键 F）"),
-]
-# The player opens with O: the focus stays where it was, on no control.
+# The deal goes on after the computer's answer: Enter has given the focus back to the action
+# buttons. The newer reader presents a focus change ahead of the notices it has not yet read,
+# so where in the answer these two come is the reader's choice; that they come once is not.
+PLAYERS_TURN = [rf"跟牌 {BUTTON}", r"跟牌（按键 F）"]
+# Then the player opens with O: the focus stays where it was, on no control.
 PLAYER_OPENS = [("both hands at the player's open", SHOWDOWN), RESULT_SAID]
 ANSWERS = {
     "follows": [("the computer's follow", rf"notification 电脑跟牌，底池({NUMBER})。")]
-    + PLAYERS_TURN + PLAYER_OPENS,
+    + PLAYER_OPENS,
     "raises": [("the computer's raise, the stake and the pot",
                 rf"notification 电脑加押({NUMBER})，本局底分({NUMBER})，底池({NUMBER})。")]
-    + PLAYERS_TURN + PLAYER_OPENS,
-    "opens": [("the computer's open and both hands", SHOWDOWN)] + DEAL_OVER,
-    "gives up": [("the computer's give-up", r"notification 电脑放弃。")] + DEAL_OVER,
+    + PLAYER_OPENS,
+    # The answer ended the deal: nothing takes the focus.
+    "opens": [("the computer's open and both hands", SHOWDOWN), RESULT_SAID],
+    "gives up": [("the computer's give-up", r"notification 电脑放弃。"), RESULT_SAID],
 }
 
 
@@ -82,6 +77,17 @@ def answer(first):
         if re.fullmatch(steps[0][1], first):
             return name, steps
     return None, None
+
+
+def take_focus_back(heard):
+    """The utterances without the focus coming back to 跟牌, which must come once, after the
+    raise was taken and before the player's open; None when it does not."""
+    at = [i for i in range(len(heard) - 1)
+          if re.fullmatch(PLAYERS_TURN[0], heard[i]) and re.fullmatch(PLAYERS_TURN[1], heard[i + 1])]
+    if len(at) != 1 or not len(DEALT) <= at[0] or any(
+            re.fullmatch(SHOWDOWN, s) for s in heard[:at[0]]):
+        return None
+    return heard[:at[0]] + heard[at[0] + 2:]
 
 
 def check_numbers(answer_name, heard):
@@ -116,12 +122,19 @@ def check_deal(said):
     want = list(DEALT)
     if len(heard) <= len(DEALT):
         return ["never said: the computer's answer to the raise"]
-    else:
-        name, steps = answer(heard[len(DEALT)])
+    name, steps = answer(heard[len(DEALT)])
+    if not steps:
+        # The focus may have come back before the answer was read.
+        rest = take_focus_back(heard)
+        name, steps = answer(rest[len(DEALT)]) if rest and len(rest) > len(DEALT) else (None, None)
         if not steps:
             return [f"not an answer of the computer: {heard[len(DEALT)]!r}"]
-        print(f"  the computer {name}")
-        want += steps
+    print(f"  the computer {name}")
+    want += steps
+    if name in ("follows", "raises"):
+        heard = take_focus_back(heard)
+        if heard is None:
+            return ["the focus did not come back to 跟牌 once, after the raise, before the open"]
     faults = []
     for i, (what, pattern) in enumerate(want):
         if i >= len(heard):

@@ -129,8 +129,8 @@ void TstMatchMoves::firstDealComputerFollows() {
             "Label7= 9900", "reseed", "sendCard 1 9 17 | 26 27 28 wav/card.wav",
             "say 你的牌：黑桃 8、红桃 9、梅花 10；电脑的牌：一张扣着，方块 K、方块 A。",
             // the computer's first move is always a follow
-            "sound wav/gen.wav", "Label11=跟牌", "Label16= 100  分", "sendChip 100 computer 300",
-            "Label10= 300", "say 电脑跟牌，底池 300。"} +
+            "sound wav/gen.wav", "Label11=跟牌", "Label16= 100  分", "say 电脑跟牌，底池 300。",
+            "sendChip 100 computer 300", "Label10= 300"} +
         playerButtons;
     QCOMPARE(rig.log(), expected);
     QVERIFY(rig.scriptUsedUp());
@@ -203,7 +203,7 @@ void TstMatchMoves::computerFollowAtExactlyItsPoints() {
 
     QCOMPARE(rig.log(),
              Log({"sound wav/gen.wav", "Label11=跟牌", "Label16= 400  分",
-                  "sendChip 400 computer 1300", "Label10= 1300", "say 电脑跟牌，底池 1300。",
+                  "say 电脑跟牌，底池 1300。", "sendChip 400 computer 1300", "Label10= 1300",
                   "show Image8", "show Image9", "show Image10", "show Image7"}));
     QCOMPARE(rig.match.state().computerScore, 0);
     QCOMPARE(rig.match.state().pot, 1300);
@@ -223,10 +223,11 @@ void TstMatchMoves::computerRaiseRedrawsUntilItFits() {
 
     rig.match.nextTurn();
 
-    QCOMPARE(rig.log(), Log({"reseed", "sound wav/add.wav", "sendChip 300 computer 2300",
-                             "Label10= 2300", "Label11=加押", "Label16= 1000  分",
-                             "say 电脑加押 300，本局底分 1000，底池 2300。"}) +
-                            playerButtons);
+    QCOMPARE(
+        rig.log(),
+        Log({"reseed", "sound wav/add.wav", "say 电脑加押 300，本局底分 1000，底池 2300。",
+             "sendChip 300 computer 2300", "Label10= 2300", "Label11=加押", "Label16= 1000  分"}) +
+            playerButtons);
     QVERIFY(rig.scriptUsedUp());
     const MatchState& after = rig.match.state();
     // The computer pays its raise alone.
@@ -523,7 +524,7 @@ void TstMatchMoves::playerFollowHandsOverToComputer() {
     QCOMPARE(rig.log(),
              Log({"clear", "sendChip 300 player 1000", "beep", "Label16= 300", "Label10= 1300",
                   "Label7= 4700", "reseed", "sound wav/gen.wav", "Label11=跟牌", "Label16= 300  分",
-                  "sendChip 300 computer 1600", "Label10= 1600", "say 电脑跟牌，底池 1600。"}) +
+                  "say 电脑跟牌，底池 1600。", "sendChip 300 computer 1600", "Label10= 1600"}) +
                  playerButtons);
     QVERIFY(rig.scriptUsedUp());
     const MatchState& after = rig.match.state();
@@ -614,8 +615,8 @@ void TstMatchMoves::raisePanelBuildsAndConfirms() {
     QCOMPARE(rig.log(),
              Log({"clearRaisePile", "chipVisible 0", "Label1=", "Label10= 1600", "Label7= 4000",
                   "Label16= 1000", "commands off", "reseed", "sound wav/gen.wav", "Label11=跟牌",
-                  "Label16= 1000  分", "sendChip 1000 computer 2600", "Label10= 2600",
-                  "say 电脑跟牌，底池 2600。"}) +
+                  "Label16= 1000  分", "say 电脑跟牌，底池 2600。", "sendChip 1000 computer 2600",
+                  "Label10= 2600"}) +
                  playerButtons);
     const MatchState& after = rig.match.state();
     QCOMPARE(after.currentStake, 1000);

@@ -362,7 +362,7 @@ private slots:
 
     // The focus goes where the player's next move is after the raise panel's moves, and stays
     // where it was after any other: the first chip when the panel opens, the chip the player
-    // holds while it fits, the action buttons once the panel closes, or the deal pile when the
+    // holds while it fits, the action buttons once the panel closes, and nowhere when the
     // computer's answer ended the deal.
     void focusGoesToTheNextMove_data() {
         QTest::addColumn<QStringList>("steps");
@@ -376,8 +376,8 @@ private slots:
         QTest::newRow("Esc: the action buttons") << QStringList{"R", "1", "Esc"} << 0 << "Image9";
         QTest::newRow("Enter, the computer follows: the action buttons")
             << QStringList{"R", "1", "Enter"} << 10 << "Image9";
-        QTest::newRow("Enter, the computer gives up: the deal pile")
-            << QStringList{"R", "1", "Enter"} << 1 << "Image4";
+        QTest::newRow("Enter, the computer gives up: no control takes the focus")
+            << QStringList{"R", "1", "Enter"} << 1 << "";
         // 跟牌 had it, and went: the focus is nowhere until the player moves it.
         QTest::newRow("F: no control takes the focus")
             << QStringList{"focus Image9", "F"} << 10 << "";
