@@ -298,10 +298,10 @@ void TestWindows::guideOpener_data() {
 }
 
 // F1 ends in the guide in the desktop's browser, or in the game's own window when no opener can
-// work or the opener fails soon after F1; a failure long after brings nothing up. Every F1 asks
-// again. What the opener says reaches the terminal only when the game shows its own window
-// instead. At quit the game lets the openers go: no word of them, and a browser still open
-// stays open.
+// work or the opener fails soon after F1; a failure long after brings nothing up. Every F1 starts
+// an opener of its own. What the opener says reaches the terminal only when the game shows its
+// own window instead. At quit the game lets the openers go: no word of them, and a browser still
+// open stays open.
 void TestWindows::guideOpener() {
     QFETCH(QString, query);
     QFETCH(QString, opener);
