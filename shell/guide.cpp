@@ -1,8 +1,10 @@
 #include "guide.h"
 
 #include "help_window.h"
+#include "table/timings.h"
 #include "window_parts.h"
 
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QProcess>
 #include <QStandardPaths>
@@ -16,8 +18,8 @@ namespace cuiling {
 
 namespace {
 
-// The most of an opener's output shown when it fails: a browser that ran for hours before it
-// ended badly may have said a great deal.
+// The most of an opener's output shown when it fails: it may have tried many browsers, and each
+// may have said a great deal.
 constexpr qint64 reportedOutputBytes = 8192;
 
 QByteArray tailOf(QTemporaryFile* file) {
@@ -29,11 +31,21 @@ QByteArray tailOf(QTemporaryFile* file) {
 
 } // namespace
 
-Guide::Guide() = default;
+Guide::Guide() : Guide(timings::guideOpenerSoonMs) {}
+
+Guide::Guide(int soonMs) : soonMs_(soonMs) {}
 
 Guide::~Guide() {
-    // An opener still at work goes with the game; the browser it started is the player's and
-    // stays.
+    // Only the shell between the game and each opener ends here (see handOver): the opener and
+    // the browser it started are the player's and go on; the shell is waited for, so it leaves
+    // no zombie, and QProcess finds nothing running to warn about or to kill.
+    for (QProcess* process : findChildren<QProcess*>()) {
+        process->disconnect(this);
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished();
+        }
+    }
     delete window_.data();
 }
 
@@ -43,45 +55,14 @@ void Guide::open(const QString& path, QWidget* over) {
         showOwnWindow(path);
         return;
     }
+    // The desktop's list of programs for HTML is not the last word: the opener also tries
+    // $BROWSER and the usual browsers. Only its outcome tells.
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty()) {
         showOwnWindow(path);
         return;
     }
-    // The opener can take seconds to find that there is no browser, and under a plain window
-    // manager it lasts as long as the browser it started, so no time tells one from the other.
-    // The desktop is asked first whether any program opens HTML: its answer is certain.
-    const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
-    if (query.isEmpty()) {
-        handOver(opener, path);
-        return;
-    }
-    auto* asking = new QProcess(this);
-    asking->setStandardInputFile(QProcess::nullDevice());
-    connect(asking, &QProcess::finished, this,
-            [this, asking, opener, path](int status, QProcess::ExitStatus how) {
-                asking->deleteLater();
-                const QByteArray answer = asking->readAllStandardOutput().trimmed();
-                if (how == QProcess::NormalExit && status == 0) {
-                    if (answer.isEmpty())
-                        showOwnWindow(path);
-                    else
-                        handOver(opener, path);
-                    return;
-                }
-                report(QStringLiteral("the desktop could not say which program opens HTML"), asking,
-                       answer + '\n' + asking->readAllStandardError());
-                showOwnWindow(path);
-            });
-    connect(asking, &QProcess::errorOccurred, this, [this, asking, path](QProcess::ProcessError e) {
-        if (e != QProcess::FailedToStart)
-            return;
-        asking->deleteLater();
-        report(QStringLiteral("the desktop could not be asked for a browser"), asking, {});
-        showOwnWindow(path);
-    });
-    asking->start(
-        query, {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/html")});
+    handOver(opener, path);
 }
 
 void Guide::handOver(const QString& opener, const QString& path) {
@@ -95,25 +76,32 @@ void Guide::handOver(const QString& opener, const QString& path) {
     auto* said = new QTemporaryFile(process);
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->setStandardOutputFile(said->open() ? said->fileName() : QProcess::nullDevice());
-    // The opener's status says whether a browser took the guide, however long it takes to
-    // say so. A browser that the player closes later ends it well: no guide window then.
+    // An opener that fails soon after F1 found no browser, and the player still waits for the
+    // guide; a failure after that is the browser's own end, long after it showed the guide.
+    // An opener that ends well brought the guide up, whenever it ends.
+    const QDeadlineTimer soon(soonMs_);
     connect(process, &QProcess::finished, this,
-            [this, process, said, path](int status, QProcess::ExitStatus how) {
+            [this, process, said, opener, path, soon](int status, QProcess::ExitStatus how) {
                 process->deleteLater();
-                if (how == QProcess::NormalExit && status == 0)
+                if ((how == QProcess::NormalExit && status == 0) || soon.hasExpired())
                     return;
-                report(QStringLiteral("no browser took the guide"), process, tailOf(said));
+                report(QStringLiteral("no browser took the guide"), opener, process, tailOf(said));
                 showOwnWindow(path);
             });
     connect(process, &QProcess::errorOccurred, this,
-            [this, process, path](QProcess::ProcessError e) {
+            [this, process, opener, path](QProcess::ProcessError e) {
                 if (e != QProcess::FailedToStart)
                     return;
                 process->deleteLater();
-                report(QStringLiteral("the desktop's opener did not start"), process, {});
+                report(QStringLiteral("the desktop's opener did not start"), opener, process, {});
                 showOwnWindow(path);
             });
-    process->start(opener, {QUrl::fromLocalFile(path).toString()});
+    // The opener runs under a shell of its own, which the game can end at quit without
+    // touching the opener; the exit after it keeps the shell from turning into the opener. The
+    // opener and the guide's address are arguments, never part of the command.
+    process->start(QStringLiteral("/bin/sh"),
+                   {QStringLiteral("-c"), QStringLiteral("\"$@\"; exit \"$?\""),
+                    QStringLiteral("sh"), opener, QUrl::fromLocalFile(path).toString()});
 }
 
 void Guide::showOwnWindow(const QString& path) {
@@ -127,7 +115,8 @@ void Guide::showOwnWindow(const QString& path) {
     takeFocus(window_);
 }
 
-void Guide::report(const QString& what, QProcess* process, const QByteArray& said) const {
+void Guide::report(const QString& what, const QString& opener, QProcess* process,
+                   const QByteArray& said) const {
     QString how;
     if (process->error() == QProcess::FailedToStart)
         how = process->errorString();
@@ -137,7 +126,7 @@ void Guide::report(const QString& what, QProcess* process, const QByteArray& sai
         how = QStringLiteral("status %1").arg(process->exitCode());
     qWarning().noquote() << QStringLiteral("cuiling: %1 (%2 %3); the game shows its own guide "
                                            "window instead.")
-                                .arg(what, process->program(), how);
+                                .arg(what, opener, how);
     const QByteArray text = said.trimmed();
     if (!text.isEmpty())
         qWarning().noquote() << QString::fromLocal8Bit(text);

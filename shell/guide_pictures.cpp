@@ -4,11 +4,11 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTextDocument>
 #include <QTextFormat>
 #include <QUrl>
+#include <QXmlStreamReader>
 
 #include <cmath>
 
@@ -16,11 +16,19 @@ namespace cuiling {
 
 namespace {
 
-// The SVG reader fetches the files an <image> names by itself, past the document's check of
-// what the guide may read; such a drawing is not drawn at all.
-bool readsFiles(const QByteArray& svg) {
-    static const QRegularExpression image(QStringLiteral("<([\\w.-]+:)?image\\b"));
-    return image.match(QString::fromUtf8(svg)).hasMatch();
+// The SVG reader fetches the file an <image> names by itself, past the document's check of what
+// the guide may read, and it goes by an element's name alone, whatever its prefix or namespace.
+// So the drawing is read here as that reader reads it, and one with such an element anywhere is
+// not drawn at all. Nor is one that is not well-formed XML, such as a compressed drawing, which
+// the SVG reader would unpack and read unseen.
+bool mayReadFiles(const QByteArray& svg) {
+    QXmlStreamReader reader(svg);
+    reader.setNamespaceProcessing(false);
+    while (!reader.atEnd())
+        if (reader.readNext() == QXmlStreamReader::StartElement &&
+            reader.name() == QLatin1String("image"))
+            return true;
+    return reader.hasError();
 }
 
 } // namespace
@@ -43,7 +51,7 @@ GuidePictures::Picture& GuidePictures::picture(QTextDocument* document, const QS
         QByteArray bytes = data.toByteArray();
         if (bytes.contains("<svg")) {
             auto drawing = std::make_shared<QSvgRenderer>();
-            if (!readsFiles(bytes) && drawing->load(bytes) && drawing->isValid()) {
+            if (!mayReadFiles(bytes) && drawing->load(bytes) && drawing->isValid()) {
                 picture.size = drawing->defaultSize();
                 picture.drawing = std::move(drawing);
             }

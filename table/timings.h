@@ -23,5 +23,6 @@ inline constexpr int soundLatencyMs = 20; // the output buffer asked of the soun
 inline constexpr int soundGuardMs = 1500; // longest wait past a sound's own length
 // After a sound server stalled, how long the game plays on silently before it asks it again.
 inline constexpr int soundRestAfterStallMs = 20000;
+inline constexpr int guideOpenerSoonMs = 30000; // an opener failing later brings no guide window
 
 } // namespace cuiling::timings

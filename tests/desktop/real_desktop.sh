@@ -249,9 +249,9 @@ help-fallback)
     require_tools Xvfb xdotool xdpyinfo
     start_x
     # The desktop's answer to which program opens HTML (xdg-mime) and its opener (xdg-open), as
-    # a desktop without a browser gives them: no opener at all; no program for HTML; a program
-    # named but the opener finding no browser, at once or after 3 s as on a busy machine. Each
-    # F1 ends in the game's own guide window.
+    # a desktop without a browser gives them: no opener at all; no program for HTML and the
+    # opener finding no browser either; a program named but the opener finding no browser, at
+    # once or after 3 s as on a busy machine. Each F1 ends in the game's own guide window.
     sleep=$(command -v sleep)
     fake() { # FOLDER NAME SCRIPT
         mkdir -p "$work/$1"
@@ -260,15 +260,17 @@ help-fallback)
     }
     mkdir -p "$work/nothing"
     fake nohtml xdg-mime 'exit 0'
-    fake nohtml xdg-open "echo \"\$1\" >>$work/opened"
+    fake nohtml xdg-open "echo \"\$1\" >>$work/opened; echo \"xdg-open: www-browser: not found\" >&2; exit 3"
     fake nobrowser xdg-mime 'echo browser.desktop'
     fake nobrowser xdg-open 'echo "xdg-open: www-browser: not found" >&2; exit 3'
     fake slow xdg-mime "$sleep 1; echo browser.desktop"
     fake slow xdg-open "$sleep 3; echo \"xdg-open: www-browser: not found\" >&2; exit 3"
-    # And a browser that takes the guide after the opener has talked on its way to it: no guide
-    # window then, and nothing of that talk on the terminal.
-    fake browser xdg-mime 'echo browser.desktop'
-    fake browser xdg-open "echo \"xdg-open: www-browser: not found\" >&2; echo \"\$1\" >>$work/opened"
+    # And a browser that takes the guide though the desktop names no program for HTML (the
+    # opener finds one in $BROWSER, say), after the opener has talked on its way to it, and that
+    # stays open as under a plain window manager: no guide window then, nothing of that talk on
+    # the terminal, and at quit the game lets the browser be, without a word.
+    fake browser xdg-mime 'exit 0'
+    fake browser xdg-open "echo \"xdg-open: www-browser: not found\" >&2; echo \"\$\$ \$1\" >>$work/opened; exec $sleep 120"
     for folder in browser nothing nohtml nobrowser slow; do
         path=$work/$folder
         step "F1 with PATH=$path"
@@ -282,8 +284,12 @@ help-fallback)
             sleep 1
             visible '^翠岭对局 帮助$' && fail "the guide window came up beside the browser"
             grep -q "not found" "$game_log" && fail "the opener's words reached the terminal"
-            rm "$work/opened"
             quit_through_farewell
+            read -r browser _ <"$work/opened"
+            kill -0 "$browser" 2>/dev/null || fail "the browser went with the game"
+            kill "$browser"
+            grep -q "QProcess" "$game_log" && fail "the game spoke of the opener at quit"
+            rm "$work/opened"
             continue
         fi
         guide=$(wait_window '^翠岭对局 帮助$' 15)
@@ -294,10 +300,14 @@ help-fallback)
             awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { print x "+" $4 }')" \
             +repage -format '%[fx:standard_deviation]' info: >"$work/spread"
         compare_gt "$(cat "$work/spread")" 0.05 || fail "the guide window shows no text"
-        [ ! -e "$work/opened" ] || fail "the opener was started though no program opens HTML"
+        # A desktop that names no program for HTML does not keep the opener from trying.
+        if [ "$folder" = nohtml ]; then
+            [ -s "$work/opened" ] || fail "the opener was not tried because no program opens HTML"
+            rm "$work/opened"
+        fi
         # What the opener said reaches the terminal because it failed.
         case $folder in
-        nobrowser | slow) grep -q "www-browser: not found" "$game_log" ||
+        nohtml | nobrowser | slow) grep -q "www-browser: not found" "$game_log" ||
             fail "the failed opener's words were not passed on" ;;
         esac
         # Esc closes it, as a reading window does.

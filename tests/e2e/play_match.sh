@@ -44,9 +44,6 @@ cat >"$work/opener/xdg-open" <<OPENER
 echo "\$@" >>"$work/opened"
 OPENER
 chmod +x "$work/opener/xdg-open"
-# The desktop's answer that a browser opens HTML, which the game asks before it runs the opener.
-printf '#!/bin/sh\necho browser.desktop\n' >"$work/opener/xdg-mime"
-chmod +x "$work/opener/xdg-mime"
 export PATH=$work/opener:$PATH
 
 # ---- start

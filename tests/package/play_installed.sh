@@ -22,9 +22,6 @@ cat >"$desktop_work/opener/xdg-open" <<OPENER
 echo "\$@" >>"$desktop_work/opened"
 OPENER
 chmod +x "$desktop_work/opener/xdg-open"
-# The desktop's answer that a browser opens HTML, which the game asks before it runs the opener.
-printf '#!/bin/sh\necho browser.desktop\n' >"$desktop_work/opener/xdg-mime"
-chmod +x "$desktop_work/opener/xdg-mime"
 export PATH=$desktop_work/opener:$PATH
 
 step "start $program from another folder"

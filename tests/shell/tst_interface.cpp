@@ -34,6 +34,8 @@ private slots:
     void standardButtonsInChinese();
     void interfaceFontIsChosenSans();
     void guideWindowShowsOnlyTheGuide();
+    void guideDrawingsReadNoOtherFile_data();
+    void guideDrawingsReadNoOtherFile();
     void guidePicturesAtTheScreensPixels();
     void photographsMatchTheScale_data();
     void photographsMatchTheScale();
@@ -139,6 +141,100 @@ void TstInterface::guideWindowShowsOnlyTheGuide() {
             const QColor pixel = shot.pixelColor(x, y);
             QVERIFY2(pixel.red() < 200 || pixel.green() > 100, "the outside picture shows");
         }
+}
+
+namespace {
+
+// A gzip file of two stored blocks cut at `cut`: a compressed drawing whose bytes show its text,
+// the word at the cut excepted, as a real compressor may leave them.
+QByteArray gzipInTwoBlocks(const QByteArray& data, qsizetype cut) {
+    quint32 crc = 0xffffffff;
+    for (const char byte : data) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    QByteArray out("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10);
+    const auto littleEndian = [&out](quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out += char(value >> (8 * i));
+    };
+    const auto block = [&](QByteArrayView part, bool last) {
+        out += char(last ? 1 : 0);
+        littleEndian(quint32(part.size()), 2);
+        littleEndian(~quint32(part.size()), 2);
+        out += part;
+    };
+    block(QByteArrayView(data).first(cut), false);
+    block(QByteArrayView(data).sliced(cut), true);
+    littleEndian(~crc, 4);
+    littleEndian(quint32(data.size()), 4);
+    return out;
+}
+
+} // namespace
+
+// However a drawing in the guide names a picture file, the guide shows nothing of it: a drawing
+// that could make the SVG reader fetch a file is not drawn at all. Each drawing here is a blue
+// square and, where it is refused, a red picture from outside the guide's folder over it.
+void TstInterface::guideDrawingsReadNoOtherFile_data() {
+    QTest::addColumn<QString>("drawing"); // %1: the outside picture's path
+    QTest::addColumn<bool>("compressed");
+    QTest::addColumn<bool>("drawn");
+    const QString head = QStringLiteral(
+        "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+        "width='40' height='40'><rect width='40' height='40' fill='#0000ff'/>");
+    const QString picture =
+        QStringLiteral("image x='0' y='0' width='40' height='40' xlink:href='%1'/>");
+    QTest::newRow("image under a prefix of its own")
+        << head + "<é:" + picture.left(6) + "xmlns:é='http://www.w3.org/2000/svg' " +
+               picture.mid(6) + "</svg>"
+        << false << false;
+    QTest::newRow("image in another namespace")
+        << head + "<other:" + picture.left(6) + "xmlns:other='urn:other' " + picture.mid(6) +
+               "</svg>"
+        << false << false;
+    QTest::newRow("image in a compressed drawing")
+        << head + "<" + picture + "</svg>" << true << false;
+    QTest::newRow("the word image in a comment")
+        << head + "<!-- no <image> here --></svg>" << false << true;
+}
+
+void TstInterface::guideDrawingsReadNoOtherFile() {
+    QFETCH(QString, drawing);
+    QFETCH(bool, compressed);
+    QFETCH(bool, drawn);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString outside = dir.filePath(QStringLiteral("red.png"));
+    QVERIFY(red.save(outside));
+    QByteArray bytes = QString(drawing).replace(QStringLiteral("%1"), outside).toUtf8();
+    if (compressed) {
+        bytes = gzipInTwoBlocks(bytes, bytes.indexOf("<image") + 4);
+        QVERIFY(!bytes.contains("<image"));
+    }
+
+    QFile file(dir.filePath(QStringLiteral("help.html")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<html><body><img src=\"data:image/svg+xml;base64," + bytes.toBase64() +
+               "\" width='40' height='40'></body></html>");
+    file.close();
+    HelpWindow window(file.fileName());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QImage shot = window.viewport()->grab().toImage();
+    int reds = 0;
+    int blues = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor pixel = shot.pixelColor(x, y);
+            reds += pixel.red() > 200 && pixel.green() < 100 && pixel.blue() < 100;
+            blues += pixel.blue() > 200 && pixel.red() < 100 && pixel.green() < 100;
+        }
+    QCOMPARE(reds, 0);
+    QCOMPARE(blues > 0, drawn);
 }
 
 // A vector picture of the guide is drawn from its shapes at the screen's own pixels: stripes

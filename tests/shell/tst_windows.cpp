@@ -8,7 +8,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -19,6 +19,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
+
+#include <signal.h>
 
 using namespace cuiling;
 
@@ -217,46 +221,93 @@ void TestWindows::realMessageBoxHasBareOkOnly() {
     QCOMPARE(dismissed, 1);
 }
 
+namespace {
+
+struct ProcessState {
+    char state = 0; // the letter /proc gives (Z for a zombie); none once the process is gone
+    qint64 parent = 0;
+};
+
+ProcessState processState(qint64 pid) {
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // After the program's name, which may hold spaces and parentheses itself.
+    const QByteArray stat = file.readAll();
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 2 || fields[0].isEmpty())
+        return {};
+    return {fields[0][0], fields[1].toLongLong()};
+}
+
+QList<qint64> zombieChildren() {
+    QList<qint64> zombies;
+    for (const QString& name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 pid = name.toLongLong(&number);
+        if (!number)
+            continue;
+        const ProcessState process = processState(pid);
+        if (process.state == 'Z' && process.parent == QCoreApplication::applicationPid())
+            zombies << pid;
+    }
+    return zombies;
+}
+
+} // namespace
+
 void TestWindows::guideOpener_data() {
     // The desktop's answer to which program opens HTML (xdg-mime) and its opener (xdg-open) are
-    // scripts; the opener notes each start in the file given as $LOG and talks as the real one
-    // does when it looks for a browser. Neither is on the path when both are empty.
+    // scripts; the opener notes its process number and the guide's address in the file given as
+    // $LOG and talks as the real one does when it looks for a browser. Neither is on the path
+    // when both are empty.
     QTest::addColumn<QString>("query");
     QTest::addColumn<QString>("opener");
     QTest::addColumn<int>("presses");
+    QTest::addColumn<bool>("late");  // the opener ends long after F1
+    QTest::addColumn<bool>("stays"); // the browser is still open when the game quits
     QTest::addColumn<int>("openerStarts");
     QTest::addColumn<bool>("ownWindow");
     QTest::addColumn<bool>("complains"); // says on the error output what went wrong
     const QString browser = QStringLiteral("echo browser.desktop\n");
     const QString none = QStringLiteral("exit 0\n");
-    const QString noted = QStringLiteral("echo \"$1\" >>\"$LOG\"\n"
+    const QString noted = QStringLiteral("echo \"$$ $1\" >>\"$LOG\"\n"
                                          "echo \"xdg-open: 882: www-browser: not found\" >&2\n");
-    QTest::newRow("no opener") << QString() << QString() << 1 << 0 << true << false;
-    QTest::newRow("no program opens HTML") << none << noted + "exit 0\n" << 1 << 0 << true << false;
-    QTest::newRow("the desktop answers slowly: none") << "sleep 3\n" + none << noted + "exit 0\n"
-                                                      << 1 << 0 << true << false;
-    QTest::newRow("the desktop cannot answer")
-        << QStringLiteral("echo broken >&2\nexit 4\n") << noted + "exit 0\n"
-        << 1 << 0 << true << true;
-    QTest::newRow("no browser after all") << browser << noted + "exit 3\n"
-                                          << 1 << 1 << true << true;
-    QTest::newRow("no browser, said slowly") << browser << noted + "sleep 3\nexit 3\n"
-                                             << 1 << 1 << true << true;
-    QTest::newRow("browser opened it") << browser << noted + "exit 0\n" << 2 << 2 << false << false;
+    QTest::newRow("no opener") << QString() << QString() << 1 << false << false << 0 << true
+                               << false;
+    QTest::newRow("no browser") << none << noted + "exit 3\n"
+                                << 1 << false << false << 1 << true << true;
+    QTest::newRow("no browser for the program named") << browser << noted + "exit 3\n"
+                                                      << 1 << false << false << 1 << true << true;
+    QTest::newRow("the opener crashed") << browser << noted + "kill -KILL $$\n"
+                                        << 1 << false << false << 1 << true << true;
+    // The desktop names no program for HTML, yet the opener finds a browser ($BROWSER, say).
+    QTest::newRow("no program named, a browser all the same")
+        << none << noted + "exit 0\n"
+        << 1 << false << false << 1 << false << false;
+    QTest::newRow("browser opened it") << browser << noted + "exit 0\n"
+                                       << 2 << false << false << 2 << false << false;
     // Under a plain window manager the opener lasts as long as the browser.
     QTest::newRow("browser still open") << browser << noted + "exec sleep 30\n"
-                                        << 2 << 2 << false << false;
-    QTest::newRow("browser closed by the player later") << browser << noted + "sleep 3\nexit 0\n"
-                                                        << 1 << 1 << false << false;
+                                        << 2 << false << true << 2 << false << false;
+    QTest::newRow("browser crashed long after F1") << browser << noted + "kill -KILL $$\n"
+                                                   << 1 << true << false << 1 << false << false;
+    QTest::newRow("browser closed by the player later")
+        << browser << noted + "exit 0\n"
+        << 1 << true << false << 1 << false << false;
 }
 
-// F1 ends in the guide in the desktop's browser, or in the game's own window when no browser
-// takes it, however long the desktop takes to say so; every F1 asks again, however long earlier
-// browsers stay open. What the opener says reaches the terminal only when it fails.
+// F1 ends in the guide in the desktop's browser, or in the game's own window when no opener can
+// work or the opener fails soon after F1; a failure long after brings nothing up. Every F1 starts
+// an opener of its own. What the opener says reaches the terminal only when the game shows its
+// own window instead. At quit the game lets the openers go: no word of them, and a browser still
+// open stays open.
 void TestWindows::guideOpener() {
     QFETCH(QString, query);
     QFETCH(QString, opener);
     QFETCH(int, presses);
+    QFETCH(bool, late);
+    QFETCH(bool, stays);
     QFETCH(int, openerStarts);
     QFETCH(bool, ownWindow);
     QFETCH(bool, complains);
@@ -282,40 +333,48 @@ void TestWindows::guideOpener() {
     qputenv("PATH",
             opener.isEmpty() ? dir.path().toLocal8Bit() : dir.path().toLocal8Bit() + ':' + path);
     qputenv("LOG", log.toLocal8Bit());
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("Destroyed while process")));
     if (complains) {
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cuiling: ")));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not found|broken")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not found")));
     } else {
         QTest::failOnWarning(QRegularExpression(QStringLiteral("cuiling:|not found")));
     }
 
-    Guide guide;
+    // "Long after" is the whole time for a late row and never otherwise.
+    auto guide = std::make_unique<Guide>(late ? 0 : 24 * 3600 * 1000);
     for (int i = 0; i < presses; ++i)
-        guide.open(guidePath);
+        guide->open(guidePath);
     qputenv("PATH", path);
-    const auto starts = [&log] {
+    const auto started = [&log] {
+        QList<qint64> pids;
         QFile file(log);
-        return file.open(QIODevice::ReadOnly) ? int(file.readAll().count('\n')) : 0;
+        if (file.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : file.readAll().split('\n'))
+                if (!line.isEmpty())
+                    pids << line.split(' ').value(0).toLongLong();
+        return pids;
     };
-    const auto running = [&guide] {
-        for (const QProcess* process : guide.findChildren<QProcess*>())
-            if (process->state() != QProcess::NotRunning)
-                return true;
-        return false;
-    };
-    if (ownWindow) {
-        QTRY_VERIFY_WITH_TIMEOUT(guide.window() && guide.window()->isVisible(), 10000);
-    } else {
-        QTRY_COMPARE_WITH_TIMEOUT(starts(), openerStarts, 10000);
-        // Until every opener has ended, or has stayed open as long as a slow one takes to fail.
-        QElapsedTimer waited;
-        waited.start();
-        while (running() && waited.elapsed() < 4500)
-            QTest::qWait(50);
-        QTest::qWait(200);
-        QVERIFY(!guide.window());
+    if (ownWindow)
+        QTRY_VERIFY_WITH_TIMEOUT(guide->window() && guide->window()->isVisible(), 10000);
+    else if (stays)
+        QTRY_COMPARE_WITH_TIMEOUT(started().size(), openerStarts, 10000);
+    else // every opener has ended and the game has heard of it
+        QTRY_VERIFY_WITH_TIMEOUT(guide->findChildren<QProcess*>().isEmpty(), 10000);
+    QCOMPARE(bool(guide->window()), ownWindow);
+    const QList<qint64> pids = started();
+    QCOMPARE(pids.size(), openerStarts);
+
+    guide.reset();
+    if (stays) {
+        for (const qint64 pid : pids) {
+            const ProcessState browser = processState(pid);
+            QVERIFY2(browser.state && browser.state != 'Z', "the browser went with the game");
+            QVERIFY(browser.parent != QCoreApplication::applicationPid());
+            ::kill(pid_t(pid), SIGTERM);
+        }
     }
-    QCOMPARE(starts(), openerStarts);
+    QCOMPARE(zombieChildren(), QList<qint64>());
 }
 
 QTEST_MAIN(TestWindows)
