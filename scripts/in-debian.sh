@@ -59,7 +59,7 @@ else
 fi
 # The part of the run under way, for the time printed when it ends, and the process of its
 # step, ended at once when the run is stopped.
-part="" part_start=0 step="" made_before=0
+part="" part_start=0 step_pid="" made_before=0
 
 cleanup() {
     local status=$? mount pids
@@ -69,9 +69,9 @@ cleanup() {
     [ -z "$part" ] || echo "== $release: $part failed after $((SECONDS - part_start)) s" >&2
     # The step's processes on this machine (debootstrap, git), then those whose root is the
     # system (a server a test left running): they hold its mounts busy.
-    if [ -n "$step" ]; then
+    if [ -n "$step_pid" ]; then
         # shellcheck disable=SC2046 # a list of numbers
-        end_processes $(process_tree "$step") || true
+        end_processes $(process_tree "$step_pid") || true
     fi
     for _ in 1 2 3; do
         pids=$(processes_in_system "$system")
@@ -80,7 +80,8 @@ cleanup() {
         end_processes $pids || true
     done
     rm -f "$system.debootstrap.log"
-    # Every mount in the system, deepest first: ours, and any that a stopped debootstrap left.
+    # Every mount in the system, the last made first: ours, and any that a stopped debootstrap
+    # left.
     while read -r mount; do
         umount "$mount" 2>/dev/null || umount -l "$mount" ||
             echo "in-debian.sh: could not unmount $mount" >&2
@@ -103,9 +104,12 @@ trap 'exit 143' TERM
 # ends minutes later. The step gets back INT and QUIT, which a script's background commands
 # ignore.
 step() {
+    local status=0
     env --default-signal=INT,QUIT "$@" &
-    step=$!
-    wait "$step"
+    step_pid=$!
+    wait "$step_pid" || status=$?
+    step_pid=""
+    return "$status"
 }
 
 # The time of each part, printed as it ends (and for a part that fails, as the script ends).
