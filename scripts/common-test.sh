@@ -51,7 +51,8 @@ EOF
 }
 
 # ---- the archive: another mirror, a vendor's repository, sources without lists -----------------
-list=("deb http://vendor.example.com/apt bookworm main" "deb-src http://src.example.org/debian bookworm main")
+list=("deb http://vendor.example.com/apt bookworm main"
+    "deb-src http://src.example.org/debian bookworm main")
 conf=() lists=("http://vendor.example.com/apt bookworm Vendor")
 config=$(fake_apt mirrors <<'EOF'
 Types: deb deb-src
@@ -152,8 +153,8 @@ if [ "$(id -u)" -eq 0 ] && unshare -m true 2>/dev/null; then
     kept+=" cuiling-ci-trixie.Mount1"
     # shellcheck disable=SC2016 # the inner shell's arguments
     unshare -m bash -c 'mount --make-rprivate / && mount -t tmpfs none "$2/$3/proc" &&
-        . "$1/common.sh" && remove_stale_systems "$2"' _ "$here" "$parent" cuiling-ci-trixie.Mount1 \
-        >/dev/null 2>&1
+        . "$1/common.sh" && remove_stale_systems "$2"' _ "$here" "$parent" \
+        cuiling-ci-trixie.Mount1 >/dev/null 2>&1
     check "a system with mounts, untouched" yes \
         "$([ -e "$parent/cuiling-ci-trixie.Mount1/etc/debian_version" ] && echo yes)"
 else

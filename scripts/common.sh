@@ -62,7 +62,7 @@ debian_archive() {
         }
         found || $1 != "deb" || $2 != "Packages" || $3 != "main" || $5 !~ /^https?:\/\// { next }
         (($5 " " $4) in origin) && origin[$5 " " $4] != "Debian" { next }
-        (kind == "mirror" && $4 !~ /[-\/]/) || (kind == "security" && $4 ~ /(-security|\/updates)$/) {
+        kind == "mirror" && $4 !~ /[-\/]/ || kind == "security" && $4 ~ /(-security|\/updates)$/ {
             print $5
             found = 1
         }'
@@ -93,7 +93,8 @@ apt_proxy_for() {
 # system on this machine. A proxy that a program finds (Proxy-Auto-Detect) is left out: the
 # program is not there.
 apt_proxy_config() {
-    apt-config dump --no-empty 2>/dev/null | grep -E '^Acquire::(http|https|ftp)::Proxy(::[^ ]+)? ' || true
+    apt-config dump --no-empty 2>/dev/null |
+        grep -E '^Acquire::(http|https|ftp)::Proxy(::[^ ]+)? ' || true
 }
 
 # ---- Processes -----------------------------------------------------------------------------------
