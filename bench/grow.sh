@@ -12,17 +12,10 @@ cd "$root"
 export LC_ALL=C.UTF-8
 
 # The peers and the tools of this script only; the game's own packages come from setup.sh.
-need=(xvfb xauth x11-utils aisleriot kpat openbox wmctrl xdotool imagemagick procps bc dbus-daemon)
-missing=()
-for p in "${need[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo=sudo
-    $sudo apt-get update -qq
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+# shellcheck source=scripts/common.sh
+. scripts/common.sh
+install_missing xvfb xauth x11-utils aisleriot kpat openbox wmctrl xdotool imagemagick procps bc \
+    dbus-daemon
 
 bin=${CUILING_BIN_DIR:-}
 if [ -z "$bin" ]; then

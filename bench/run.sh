@@ -8,18 +8,10 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
 # The peers and the tools of this script only; the game's own packages come from setup.sh.
-need=(xvfb xauth x11-utils libx11-dev aisleriot kpat procps bc dbus-daemon pulseaudio pulseaudio-utils
-    pipewire pipewire-pulse wireplumber)
-missing=()
-for p in "${need[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo=sudo
-    $sudo apt-get update -qq
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+# shellcheck source=scripts/common.sh
+. scripts/common.sh
+install_missing xvfb xauth x11-utils libx11-dev aisleriot kpat procps bc dbus-daemon pulseaudio \
+    pulseaudio-utils pipewire pipewire-pulse wireplumber
 
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DCUILING_BENCH=ON >/dev/null
 cmake --build build-bench -j "$(nproc)" --target cuiling cuiling-baseline cuiling-play-bench \

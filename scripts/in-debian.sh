@@ -2,17 +2,23 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command in a fresh Debian system of the given release, made with debootstrap, on a
 # clone of this checkout's committed tree: by default the README's test command, as root, with
-# CI=true and no terminal, as a new user on that release would. Needs root and Debian's archive.
+# CI=true and no terminal, as a new user on that release would. Needs root and Debian's archive,
+# reached as this machine's apt reaches it: the same mirror and security archive, the same proxy.
 #   bash scripts/in-debian.sh [--root DIR] [--copy FILE_OR_DIR]... RELEASE [COMMAND...]
 # The system is made in a temporary folder and removed at the end; --root DIR makes it in DIR
 # (or uses the one there) and keeps it, with the clone's build folders for the next run. --copy
 # puts a file or folder into /root/copied/ of the system first (the package built on another
-# release, say). The command runs in the clone, with nothing of the caller's environment.
-# Whatever happens, the processes left in the system are ended and its mounts are undone.
-# DEBIAN_MIRROR and DEBIAN_SECURITY_MIRROR name other archives than Debian's own.
+# release, say). The command runs in the clone, with nothing of the caller's environment but
+# its proxy settings.
+# Whatever happens, the processes left in the system are ended and its mounts are undone; a stop
+# (TERM or INT) does that at once, also in the middle of a step. Systems that stopped runs left
+# in /var/tmp are removed first. DEBIAN_MIRROR and DEBIAN_SECURITY_MIRROR name other archives
+# than the ones this machine's apt uses.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=scripts/common.sh
+. "$root/scripts/common.sh"
 usage() {
     echo "usage: bash scripts/in-debian.sh [--root DIR] [--copy PATH]... RELEASE [COMMAND...]" >&2
     exit 2
@@ -31,47 +37,58 @@ release=$1
 shift
 [ $# -gt 0 ] || set -- bash scripts/setup.sh test
 [ "$(id -u)" -eq 0 ] || { echo "in-debian.sh: making a Debian system needs root" >&2; exit 2; }
-mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
-security=${DEBIAN_SECURITY_MIRROR:-http://deb.debian.org/debian-security}
+mirror=${DEBIAN_MIRROR:-$(debian_archive mirror)}
+security=${DEBIAN_SECURITY_MIRROR:-$(debian_archive security)}
+if [ -z "$mirror" ]; then
+    echo "in-debian.sh: this machine's apt has no source of Debian's main archive;" \
+        "DEBIAN_MIRROR=URL names one" >&2
+    exit 2
+fi
 
 # The tools that make the system and the clone in it are CI's own packages.
 if ! command -v debootstrap >/dev/null || ! command -v git >/dev/null; then
     bash "$root/scripts/setup.sh" ci-tools
 fi
 
+remove_stale_systems /var/tmp
 if [ -z "$system" ]; then
-    system=$(mktemp -d /var/tmp/cuiling-"$release".XXXXXX)
-    # The system's root folder, open to its own users as on any Debian (mktemp makes it 700).
-    chmod 755 "$system"
+    new_system "cuiling-$release"
+else
+    mkdir -p "$system"
+    hold_system "$system"
 fi
-mounted=()
-# The part of the run under way, for the time printed when it ends.
-part="" part_start=0
+# The part of the run under way, for the time printed when it ends, and the process of its
+# step, ended at once when the run is stopped.
+part="" part_start=0 step_pid="" made_before=0
 
-# Processes whose root is the system (a server a test left running) hold its mounts busy.
-end_processes() {
-    local pid signal
-    for signal in TERM KILL; do
-        for pid in $(ls /proc | grep -E '^[0-9]+$'); do
-            [ "$(readlink "/proc/$pid/root" 2>/dev/null)" = "$system" ] &&
-                kill -s "$signal" "$pid" 2>/dev/null || true
-        done
-        sleep 1
-    done
-}
 cleanup() {
-    local status=$? i
-    trap - EXIT INT TERM
+    local status=$? mount pids
+    # A second stop does not cut the unmounting short.
+    trap '' INT TERM
+    trap - EXIT
     [ -z "$part" ] || echo "== $release: $part failed after $((SECONDS - part_start)) s" >&2
-    end_processes
-    rm -f "$system.debootstrap.log"
-    for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
-        umount "${mounted[i]}" 2>/dev/null || umount -l "${mounted[i]}" ||
-            echo "in-debian.sh: could not unmount ${mounted[i]}" >&2
+    # The step's processes on this machine (debootstrap, git), then those whose root is the
+    # system (a server a test left running): they hold its mounts busy.
+    if [ -n "$step_pid" ]; then
+        # shellcheck disable=SC2046 # a list of numbers
+        end_processes $(process_tree "$step_pid") || true
+    fi
+    for _ in 1 2 3; do
+        pids=$(processes_in_system "$system")
+        [ -n "$pids" ] || break
+        # shellcheck disable=SC2086 # a list of numbers
+        end_processes $pids || true
     done
+    rm -f "$system.debootstrap.log"
+    # Every mount in the system, the last made first: ours, and any that a stopped debootstrap
+    # left.
+    while read -r mount; do
+        umount "$mount" 2>/dev/null || umount -l "$mount" ||
+            echo "in-debian.sh: could not unmount $mount" >&2
+    done < <(mounts_below "$system" | tac)
     if [ "$keep" -eq 0 ]; then
         # Never remove a folder that still has something mounted in it.
-        if grep -q " $system/" /proc/mounts; then
+        if [ -n "$(mounts_below "$system")" ]; then
             echo "in-debian.sh: mounts are left in $system; not removed" >&2
         else
             rm -rf --one-file-system "$system"
@@ -80,7 +97,20 @@ cleanup() {
     exit "$status"
 }
 trap cleanup EXIT
-trap 'exit 130' INT TERM
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# Runs a step in the background and waits for it: a stop is acted on at once, not when the step
+# ends minutes later. The step gets back INT and QUIT, which a script's background commands
+# ignore.
+step() {
+    local status=0
+    env --default-signal=INT,QUIT "$@" &
+    step_pid=$!
+    wait "$step_pid" || status=$?
+    step_pid=""
+    return "$status"
+}
 
 # The time of each part, printed as it ends (and for a part that fails, as the script ends).
 begin() {
@@ -95,9 +125,15 @@ end() {
 bootstrap() {
     # debootstrap's own mounts in the target are undone by it; a failed run leaves a folder
     # that is not a usable system, so it is made anew.
-    local log=$system.debootstrap.log
+    local log=$system.debootstrap.log proxy extra=() proxies
     if [ ! -e "$system/etc/debian_version" ] || [ ! -x "$system/usr/bin/apt-get" ]; then
-        debootstrap --variant=minbase "$release" "$system" "$mirror" >"$log" 2>&1 || {
+        # debootstrap downloads with wget, which takes a proxy from the environment alone.
+        proxy=$(apt_proxy_for "$mirror")
+        [ -z "$proxy" ] || extra+=(env "http_proxy=$proxy" "https_proxy=$proxy")
+        extra+=(debootstrap --variant=minbase)
+        # The system's apt checks an https archive's certificate against the system's own list.
+        [[ "$mirror" != https://* ]] || extra+=(--include=ca-certificates)
+        step "${extra[@]}" "$release" "$system" "$mirror" >"$log" 2>&1 || {
             tail -n 30 "$log" >&2
             rm -f "$log"
             echo "in-debian.sh: debootstrap $release failed" >&2
@@ -106,13 +142,22 @@ bootstrap() {
         rm -f "$log"
     else
         echo "   the system is there already"
+        made_before=1
     fi
     # The release's updates and security fixes, as a Debian installer sets them up.
-    cat >"$system/etc/apt/sources.list" <<EOF
-deb $mirror $release main
-deb $mirror $release-updates main
-deb $security $release-security main
-EOF
+    {
+        echo "deb $mirror $release main"
+        echo "deb $mirror $release-updates main"
+        if [ -n "$security" ]; then echo "deb $security $release-security main"; fi
+    } >"$system/etc/apt/sources.list"
+    [ -n "$security" ] ||
+        echo "   this machine's apt names no security archive: the system has no security updates"
+    # This machine's apt proxy, for the system's apt. It may hold a password: root's alone.
+    proxies=$system/etc/apt/apt.conf.d/01proxy
+    rm -f "$proxies"
+    if [ -n "$(apt_proxy_config)" ]; then
+        (umask 077 && apt_proxy_config >"$proxies")
+    fi
     # The system lives for one run: dpkg need not wait for the disk after every file (without
     # this, installing the test's packages takes minutes longer).
     echo force-unsafe-io >"$system/etc/dpkg/dpkg.cfg.d/unsafe-io"
@@ -127,13 +172,19 @@ mount_into() {
     shift
     mkdir -p "$target"
     mount "$@" "$target"
-    mounted+=("$target")
+}
+# A bind mount of a folder whose mounts are shared (as systemd makes them) is a peer of the
+# original: the tmpfs on the system's /dev/shm would then cover this machine's own. As slaves,
+# the binds take the machine's mounts and give none back.
+bind_into() {
+    mount_into "$1" --bind "$1"
+    mount --make-rslave "$system$1"
 }
 mount_all() {
     mount_into /proc -t proc proc
-    mount_into /sys --bind /sys
-    mount_into /dev --bind /dev
-    mount_into /dev/pts --bind /dev/pts
+    bind_into /sys
+    bind_into /dev
+    bind_into /dev/pts
     mount_into /dev/shm -t tmpfs -o mode=1777 tmpfs
 }
 
@@ -143,12 +194,12 @@ clone() {
     # The committed tree only: what a clean clone has. A kept system's clone is brought to it
     # in place, and keeps its build folders (ignored files).
     if [ "$keep" -eq 1 ] && [ -d "$clone/.git" ]; then
-        git -C "$clone" fetch --quiet "$root" HEAD
+        step git -C "$clone" fetch --quiet "$root" HEAD
         git -C "$clone" reset --quiet --hard FETCH_HEAD
         git -C "$clone" clean -fdq
     else
         rm -rf "$clone"
-        git clone --quiet --single-branch --no-hardlinks "$root" "$clone"
+        step git clone --quiet --single-branch --no-hardlinks "$root" "$clone"
     fi
     echo "   clone of $(git -C "$clone" log -1 --format='%h %s')"
     if [ ${#copies[@]} -gt 0 ]; then
@@ -158,8 +209,12 @@ clone() {
 }
 
 run() {
-    local path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
-    chroot "$system" /usr/bin/env -i HOME=/root PATH="$path" CI=true \
+    local path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin proxies=() name
+    # A proxy that this machine's apt takes from the environment, for the system's apt.
+    for name in http_proxy https_proxy no_proxy; do
+        [ -z "${!name:-}" ] || proxies+=("$name=${!name}")
+    done
+    step chroot "$system" /usr/bin/env -i HOME=/root PATH="$path" CI=true "${proxies[@]}" \
         bash -c 'cd /root/cuiling && exec "$@"' run "$@" </dev/null
 }
 
@@ -168,6 +223,11 @@ begin "debootstrap"
 bootstrap
 end
 mount_all
+if [ "$made_before" -eq 1 ]; then
+    # A run stopped in the middle of an installation leaves dpkg's work half done.
+    step chroot "$system" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
+        dpkg --configure -a </dev/null
+fi
 clone
 begin "'$*'"
 run "$@"

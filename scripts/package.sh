@@ -8,23 +8,13 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out=$(realpath -m "${1:-$root/dist}")
+# shellcheck source=scripts/common.sh
+. "$root/scripts/common.sh"
 
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo=sudo
-apt_install() {
-    $sudo apt-get update -qq
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$@"
-}
 # The tools of a package build; the game's own build dependencies are read from debian/control.
-tools=(build-essential dpkg-dev debhelper)
-missing=()
-for p in "${tools[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-[ ${#missing[@]} -eq 0 ] || apt_install "${missing[@]}"
+install_missing build-essential dpkg-dev debhelper
 if ! (cd "$root" && dpkg-checkbuilddeps >/dev/null 2>&1); then
-    $sudo apt-get update -qq
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq --no-install-recommends "$root"
+    apt_get build-dep "$root"
 fi
 
 work=$(mktemp -d /tmp/cuiling-package.XXXXXX)

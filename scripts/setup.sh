@@ -23,6 +23,8 @@ run | prepare | ci-tools)
 esac
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
+# shellcheck source=scripts/common.sh
+. scripts/common.sh
 
 # Every system package the game, its build, its tests and CI need, in one place. Each name is
 # one that Debian 12 and Debian 13 both have: where the two releases ship different versions
@@ -85,18 +87,7 @@ end() {
 }
 
 begin "system packages"
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo=sudo
-    echo "Installing: ${missing[*]}"
-    $sudo apt-get update -qq
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}"
-fi
+install_missing "${packages[@]}"
 end
 
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -119,6 +110,8 @@ test | prepare)
         XDG_RUNTIME_DIR=$(mktemp -d /tmp/cuiling-runtime.XXXXXX)
         chmod 700 "$XDG_RUNTIME_DIR"
         export XDG_RUNTIME_DIR
+        # shellcheck disable=SC2064 # the folder made here, also when the run is stopped
+        trap "rm -rf '$XDG_RUNTIME_DIR'" EXIT
     fi
     cd build-test
     # The unit tier first, one test a processor: they compute, and the table's flights are
