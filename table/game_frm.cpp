@@ -9,11 +9,13 @@
 #include "table/table_motion.h"
 #include "table/table_view.h"
 #include "table/timings.h"
+#include "table/window_states.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <algorithm>
 #include <utility>
 
 namespace cuiling {
@@ -43,12 +45,10 @@ GameFrm::GameFrm(QWidget* parent)
     port_ = new PortPlayer(*view_, *motion_, *script_, this);
     connect(port_, &PortPlayer::closing, this, &GameFrm::shut);
     connect(view_, &TableView::picturesRefined, this, &GameFrm::picturesRefined);
+    windowStates_ = new WindowStates(this);
     buildMenus();
     // At first the client area has the table's design size, under the menu bar.
     resize(tableClientSize.width(), tableClientSize.height() + menuBar()->sizeHint().height());
-    stateChangeGuard_.setSingleShot(true);
-    stateChangeGuard_.setInterval(timings::windowStateAnswerMs);
-    connect(&stateChangeGuard_, &QTimer::timeout, this, &GameFrm::stateChangeShown);
     connectEvents();
     installTableKeys(this, view_->controls());
     makeTableAccessible(view_->controls(), view_->pictures());
@@ -107,6 +107,8 @@ void GameFrm::buildMenus() {
     // The window's size changes at once, even in the middle of a move: nothing of the game
     // waits on it, and a flight lands where the new size puts it.
     connect(menu_.fullScreen, &QAction::triggered, this, &GameFrm::toggleFullScreen);
+    connect(windowStates_, &WindowStates::fullScreenWantedChanged, menu_.fullScreen,
+            &QAction::setChecked);
     game->addSeparator()->setObjectName(QStringLiteral("bln"));
     menu_.quit =
         item(game, "Mud_GEnd", QStringLiteral(" 退出"), QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -207,57 +209,21 @@ void GameFrm::shut() {
     emit closed();
 }
 
+void GameFrm::fitInto(const QSize& room) {
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    const int menu = menuBar()->sizeHint().height();
+    if (width() <= room.width() && height() <= room.height())
+        return;
+    const double factor = std::min(double(room.width()) / tableClientSize.width(),
+                                   double(room.height() - menu) / tableClientSize.height());
+    if (factor <= 0)
+        return;
+    resize(int(tableClientSize.width() * factor), int(tableClientSize.height() * factor) + menu);
+}
+
 void GameFrm::toggleFullScreen() {
-    // Asked again before the window system has shown the last change, the toggles fold into
-    // one: a Wayland compositor ends the connection of a window that changes twice at once.
-    wantFullScreen_ = !(stateChangeAsked_ ? wantFullScreen_ : isFullScreen());
-    if (!stateChangeAsked_)
-        applyFullScreen();
-}
-
-void GameFrm::applyFullScreen() {
-    if (wantFullScreen_ == isFullScreen())
-        return;
-    stateChangeAsked_ = isVisible();
-    if (stateChangeAsked_)
-        stateChangeGuard_.start();
-    if (isFullScreen()) {
-        // Back to the normal size first, and maximised once the window has that size: a
-        // Wayland compositor refuses a maximised window whose size still comes from the full
-        // screen, and ends the connection.
-        remaximise_ = maximisedBeforeFullScreen_;
-        showNormal();
-    } else {
-        maximisedBeforeFullScreen_ = isMaximized();
-        remaximise_ = false;
-        showFullScreen();
-    }
-}
-
-void GameFrm::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    // The window system has given the window the size of the change asked.
-    if (stateChangeAsked_)
-        stateChangeShown();
-}
-
-void GameFrm::stateChangeShown() {
-    // Shown as a new size, or given up waiting for one: full screen ends with maximising
-    // again either way, so that it is never left to a later, unrelated resize.
-    stateChangeAsked_ = false;
-    stateChangeGuard_.stop();
-    if (!isFullScreen() && std::exchange(remaximise_, false)) {
-        QMetaObject::invokeMethod(this, &QWidget::showMaximized, Qt::QueuedConnection);
-        return;
-    }
-    if (wantFullScreen_ != isFullScreen())
-        QMetaObject::invokeMethod(this, &GameFrm::applyFullScreen, Qt::QueuedConnection);
-}
-
-void GameFrm::changeEvent(QEvent* event) {
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && menu_.fullScreen)
-        menu_.fullScreen->setChecked(isFullScreen());
+    windowStates_->toggleFullScreen();
 }
 
 } // namespace cuiling

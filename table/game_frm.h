@@ -7,7 +7,6 @@
 #include "table/table_services.h"
 
 #include <QMainWindow>
-#include <QTimer>
 
 #include <functional>
 
@@ -23,6 +22,7 @@ class Script;
 class TableMotion;
 class TablePort;
 class TableView;
+class WindowStates;
 
 // The items of the table's menu bar that act (Mud_GStart, Mud_GEnd, Mud_Chelp, Mud_about).
 struct TableMenu {
@@ -58,6 +58,9 @@ public:
     void whenIdle(std::function<void()> action);
 
     void toggleFullScreen();
+    // A window that does not fit the room (logical pixels, its frame's share taken off) is
+    // made as large as the room holds at the table's proportions; one that fits stays as it is.
+    void fitInto(const QSize& room);
 
     bool setFlightTimeScale(double scale);
     double flightTimeScale() const;
@@ -77,9 +80,7 @@ signals:
     void picturesRefined();
 
 protected:
-    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildMenus();
@@ -91,9 +92,6 @@ private:
     void afterMove(void (*focus)(const TableControls&));
     // The window closes: hidden, and nothing that waits for it is carried out any more.
     void shut();
-    // Full screen as last asked, once the window system has shown the last change.
-    void applyFullScreen();
-    void stateChangeShown();
 
     Script* script_;
     InputRule* input_;
@@ -102,11 +100,7 @@ private:
     PortPlayer* port_;
     TableMenu menu_;
     TableEvents events_;
-    bool wantFullScreen_ = false;
-    bool stateChangeAsked_ = false; // asked of the window system, no new size seen yet
-    QTimer stateChangeGuard_;       // a change that brings no new size holds nothing back
-    bool maximisedBeforeFullScreen_ = false;
-    bool remaximise_ = false; // full screen is ending; maximised again once back to normal
+    WindowStates* windowStates_;
 };
 
 } // namespace cuiling

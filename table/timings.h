@@ -15,9 +15,6 @@ inline constexpr int frameCheckMs = 100;
 inline constexpr int frameChecks = 10;
 // After the table's size last changed, when its pictures are drawn finely for the new size.
 inline constexpr int refineAfterResizeMs = 150;
-// How long a change of full screen waits for the window system to give the window its new size
-// before the next change is made anyway.
-inline constexpr int windowStateAnswerMs = 1000;
 
 inline constexpr int soundLatencyMs = 20; // the output buffer asked of the sound server
 inline constexpr int soundGuardMs = 1500; // longest wait past a sound's own length
