@@ -144,6 +144,17 @@ small-screen)
     on_screen '^翠岭对局 启动$'
     wait_table
     on_screen '^翠岭对局$'
+    # The table starts as large as the screen holds it, title bar and all.
+    within_screen() {
+        local top bottom
+        top=$(xwininfo -id "$table" | awk '/Absolute upper-left Y/ { print $4 }')
+        bottom=$((top + $(xwininfo -id "$table" | awk '/Height:/ { print $2 }')))
+        read -r _ _ title _ < <(xprop -id "$table" _NET_FRAME_EXTENTS | tr -d ',' |
+            awk '{ print $3, $4, $5, $6 }')
+        [ "$((top - title))" -ge 0 ] && [ "$bottom" -le 480 ]
+    }
+    wait_for 10 within_screen || fail "the table runs off the 640x480 screen: $(xwininfo -id "$table" |
+        grep -E 'Absolute upper-left Y|Height')"
     xdotool windowfocus --sync "$table"
     xdotool key ctrl+n
     on_screen '^游戏设置$'
@@ -223,6 +234,17 @@ print(ox + l, oy + t, round((x + cw) * s) - l, round((y + ch) * s) - t)"
     xdotool key F11
     wait_for 10 eval 'xprop -id "$table" _NET_WM_STATE | grep -q MAXIMIZED_VERT' ||
         fail "the table did not go back to maximised"
+    xprop -id "$table" _NET_WM_STATE | grep -q FULLSCREEN && fail "still full screen"
+    # Three presses in one go, whatever the window manager has shown of the first two by the
+    # third: full screen, back to maximised, full screen again.
+    step "F11 three times in one go: full screen"
+    xdotool key F11 F11 F11
+    wait_for 10 eval 'xprop -id "$table" _NET_WM_STATE | grep -q FULLSCREEN' ||
+        fail "three presses of F11 did not end in full screen"
+    step "F11: back to maximised"
+    xdotool key F11
+    wait_for 10 eval 'xprop -id "$table" _NET_WM_STATE | grep -q MAXIMIZED_VERT' ||
+        fail "the table did not go back to maximised after the three presses"
     xprop -id "$table" _NET_WM_STATE | grep -q FULLSCREEN && fail "still full screen"
     quit_through_farewell
     ;;
