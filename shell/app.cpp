@@ -69,6 +69,8 @@ void App::splashClosed() {
         QDir::toNativeSeparators(dataPath(QStringLiteral("wav")) + QStringLiteral("/"))
             .toStdString());
     table_->setMatch(match_.get());
+    // F11 in the guide window makes the table it stands over full screen, and back.
+    guide_->shareKeys({table_->menu().fullScreen});
 
     TableServices services;
     services.playSound = [this](const QString& path, const TableServices::Done& done) {
@@ -96,7 +98,7 @@ void App::splashClosed() {
     onItem(menu.help, &App::openHelp);
     onItem(menu.about, &App::showAbout);
 
-    showCentred(table_);
+    showCentred(table_, [this](const QSize& room) { table_->fitInto(room); });
     // The line to the sound server is opened while the player sets up the match, so that the
     // first deal sounds as promptly as every other.
     sound_.prepare(dataPath(QStringLiteral("wav")) + QStringLiteral("/card.wav"));

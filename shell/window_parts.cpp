@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace cuiling {
 
@@ -34,7 +35,8 @@ class FrameKeeper : public QObject {
 public:
     static inline const QString name = QStringLiteral("frameKeeper");
 
-    explicit FrameKeeper(QWidget* window) : QObject(window), window_(window) {
+    FrameKeeper(QWidget* window, WindowFit fit)
+        : QObject(window), window_(window), fit_(std::move(fit)) {
         setObjectName(name);
         window->windowHandle()->installEventFilter(this);
         timer_.setInterval(timings::frameCheckMs);
@@ -53,6 +55,13 @@ public:
 private:
     void keepOnScreen() {
         const QRect area = freeArea(window_);
+        // Once the window manager's frame is known, a window that may be made smaller is
+        // made to fit with it.
+        const QSize frame = window_->frameGeometry().size() - window_->size();
+        const QSize framed = window_->frameGeometry().size();
+        if (fit_ && area.isValid() &&
+            (framed.width() > area.width() || framed.height() > area.height()))
+            fit_(area.size() - frame);
         const QPoint corner = window_->frameGeometry().topLeft();
         if (area.isValid() && clampedTo(area, corner) != corner)
             window_->move(clampedTo(area, corner));
@@ -61,6 +70,7 @@ private:
     }
 
     QWidget* window_;
+    WindowFit fit_;
     QTimer timer_;
     int checks_ = 0;
 };
@@ -92,19 +102,21 @@ private:
 
 } // namespace
 
-void showCentred(QWidget* window) {
+void showCentred(QWidget* window, WindowFit fit) {
     const auto centre = [window] {
         const QRect area = freeArea(window);
         if (area.isValid())
             window->move(clampedTo(area, area.center() - window->rect().center()));
     };
+    if (const QRect area = freeArea(window); fit && area.isValid())
+        fit(area.size());
     // Placed before it is mapped, so it never flashes in a corner; placed again once shown, in
     // case it came up on another screen.
     centre();
     window->show();
     centre();
     if (!window->findChild<QObject*>(FrameKeeper::name, Qt::FindDirectChildrenOnly))
-        new FrameKeeper(window);
+        new FrameKeeper(window, std::move(fit));
 }
 
 void keepAbove(QWidget* window, QWidget* table) {

@@ -5,9 +5,12 @@
 #include <QColor>
 #include <QFont>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <Qt>
+
+#include <functional>
 
 class QLabel;
 class QPixmap;
@@ -23,9 +26,14 @@ inline constexpr Qt::WindowFlags framelessWindowFlags = Qt::SplashScreen | Qt::F
 // manager hands the keyboard focus to, and back to after each of its message boxes.
 inline constexpr Qt::WindowFlags settingsWindowFlags = Qt::Dialog | Qt::FramelessWindowHint;
 
+// Makes a window that may grow and shrink fit the room given, in logical pixels.
+using WindowFit = std::function<void(const QSize& room)>;
+
 // Shows the window in the middle of the screen's free area (inside panels and docks), its
-// top-left corner never off that area, even where the window is larger than the screen.
-void showCentred(QWidget* window);
+// top-left corner never off that area, even where the window is larger than the screen. A
+// window given a fit is first fitted to that area, and again once the window manager's frame is
+// known, if the frame makes it too large.
+void showCentred(QWidget* window, WindowFit fit = {});
 
 // A small window stays above the table: the window manager stacks a transient over its parent.
 void keepAbove(QWidget* window, QWidget* table);

@@ -301,7 +301,10 @@ button_shown() {
 
 # The menu bar sits above the client area: its height from the table window's size.
 measure_menu_height() {
-    menu_height=$(($(xdotool getwindowgeometry "$table" | awk '/Geometry/ { split($2, g, "x"); print g[2] }') - 514))
+    local size
+    size=$(xdotool getwindowgeometry "$table" | awk '/Geometry/ { sub("x", " ", $2); print $2 }')
+    # A table that started smaller than its design size (a small screen) keeps its proportions.
+    menu_height=$(python3 -c "w, h = $(tr ' ' , <<<"$size"); print(h - round(w * 514 / 511))")
     [ "$menu_height" -gt 0 ] && [ "$menu_height" -lt 60 ] || fail "odd table height"
 }
 
