@@ -4,6 +4,7 @@
 #include "table/timings.h"
 #include "window_parts.h"
 
+#include <QAction>
 #include <QDeadlineTimer>
 #include <QDebug>
 #include <QProcess>
@@ -104,9 +105,20 @@ void Guide::handOver(const QString& opener, const QString& path) {
                     QStringLiteral("sh"), opener, QUrl::fromLocalFile(path).toString()});
 }
 
+void Guide::shareKeys(const QList<QAction*>& actions) {
+    sharedKeys_.clear();
+    for (QAction* action : actions)
+        sharedKeys_.append(action);
+}
+
 void Guide::showOwnWindow(const QString& path) {
-    if (!window_)
+    if (!window_) {
         window_ = new HelpWindow(path);
+        for (QAction* action : std::as_const(sharedKeys_)) {
+            if (action)
+                window_->addAction(action);
+        }
+    }
     // Above the table like the game's other windows, also when the table fills the screen.
     if (over_ && over_->isVisible())
         keepAbove(window_, over_);

@@ -2,10 +2,12 @@
 
 #include "help_window.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
+class QAction;
 class QProcess;
 class QWidget;
 
@@ -28,6 +30,9 @@ public:
     // already open: then it comes to the front. The own window stands over the given window.
     void open(const QString& path, QWidget* over = nullptr);
 
+    // Actions of the window the guide stands over whose keys work in the guide window too.
+    void shareKeys(const QList<QAction*>& actions);
+
     // The game's own window, once it has been needed.
     HelpWindow* window() const { return window_; }
 
@@ -41,6 +46,7 @@ private:
     int soonMs_;
     QPointer<HelpWindow> window_;
     QPointer<QWidget> over_;
+    QList<QPointer<QAction>> sharedKeys_;
 };
 
 } // namespace cuiling
