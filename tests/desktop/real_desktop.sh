@@ -382,6 +382,14 @@ guide-over-full-screen)
     above "$guide" "$table" || fail "the guide window is not above the table after F1"
     [ "$(find_windows --onlyvisible --name '^翠岭对局 帮助$' | wc -l)" -eq 1 ] ||
         fail "F1 opened a second guide window"
+    step "F11 in the guide window: the table leaves full screen, and fills it again"
+    xdotool key F11
+    wait_for 10 eval '! xprop -id "$table" _NET_WM_STATE | grep -q FULLSCREEN' ||
+        fail "F11 in the guide window did not end the table's full screen"
+    wait_for 5 focused_in "$guide" || fail "the guide window lost the focus to F11"
+    xdotool key F11
+    wait_for 10 eval 'xprop -id "$table" _NET_WM_STATE | grep -q FULLSCREEN' ||
+        fail "F11 in the guide window did not make the table full screen"
     quit_through_farewell
     ;;
 *)
