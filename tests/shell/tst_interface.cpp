@@ -22,6 +22,7 @@
 #include <QTextDocument>
 #include <QUrl>
 
+#include <cmath>
 #include <cstdlib>
 
 using namespace cuiling;
@@ -282,16 +283,18 @@ void TstInterface::photographsMatchTheScale_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("picture");
     QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("resource");
     QTest::newRow("splash") << "StartFrm"
-                            << "Picture" << QSize(328, 247);
+                            << "Picture" << QSize(328, 247) << ":/pictures/splash";
     QTest::newRow("about") << "aboutFrm"
-                           << "Image1" << QSize(164, 124);
+                           << "Image1" << QSize(164, 124) << ":/pictures/about";
 }
 
 void TstInterface::photographsMatchTheScale() {
     QFETCH(QString, window);
     QFETCH(QString, picture);
     QFETCH(QSize, size);
+    QFETCH(QString, resource);
     StartFrm splash;
     AboutFrm about;
     QWidget* frame = window == QLatin1String("StartFrm") ? static_cast<QWidget*>(&splash) : &about;
@@ -303,6 +306,24 @@ void TstInterface::photographsMatchTheScale() {
     QCOMPARE(label->size(), size);
     QCOMPARE(pixmap.devicePixelRatio(), ratio);
     QCOMPARE(pixmap.size(), (QSizeF(size) * ratio).toSize());
+    // What reaches the window is the picture's own pixels, drawn 1:1, and at a whole ratio
+    // those of the source made for it: as sharp as the table's cards beside it.
+    frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frame));
+    // The splash shows only the part of its picture that its window holds.
+    const QRect visible = label->visibleRegion().boundingRect();
+    QCOMPARE(visible.topLeft(), QPoint(0, 0));
+    const QImage shown = label->grab(visible).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage own = pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY2(shown == own.copy(QRect(QPoint(0, 0), shown.size())),
+             "the picture is not drawn pixel for pixel");
+    if (ratio == std::round(ratio)) {
+        const QString suffix = ratio == 1 ? QString() : QStringLiteral("@%1x").arg(int(ratio));
+        QImage source(resource + suffix + QStringLiteral(".jpg"));
+        if (!source.isNull() && source.size() == own.size())
+            QVERIFY2(source.convertToFormat(QImage::Format_RGB32) == own,
+                     "the picture is not its source made for this scale");
+    }
 }
 
 QTEST_MAIN(TstInterface)
