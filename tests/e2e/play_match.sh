@@ -70,17 +70,12 @@ sleep 0.2
 shot table-set
 
 step "deal, with the card sounds recorded"
-parecord -d nullsink.monitor --file-format=wav --latency-msec=20 "$work/deal.wav" &
-recorder=$!
-desktop_pids+=($recorder)
-sleep 0.5
+record_start "$work/deal.wav"
 xdotool windowfocus --sync "$table"
 press "${deal_button[@]}"
 # The computer acts first in a match and follows; then the player's buttons show.
 wait_for 25 button_shown "${follow_button[@]}" || fail "the player's turn did not come"
-sleep 0.3
-kill -INT "$recorder"
-wait "$recorder" 2>/dev/null || true
+record_stop
 shot dealt
 for place in "${player_cards[@]}" "${computer_cards[@]:1}"; do
     compare_gt "$(mean_at "$shots/dealt.png" $place)" 0.7 || fail "no card face at $place"

@@ -381,6 +381,32 @@ start_accessibility_bus() {
 }
 
 # Deals and waits for the player's turn (the computer follows first in a match's first deal).
+# Records what reaches the speakers (the null sink's monitor) into the file $1, from
+# record_start to record_stop. Both wait for the recording itself, not for a time: the recorder
+# has begun to write sound, and it has written all that was played before the stop.
+recorder="" record_file="" record_began="" record_bytes=0
+recorded_bytes() { stat -c %s "$record_file" 2>/dev/null || echo 0; }
+record_start() {
+    record_file=$1
+    parecord -d nullsink.monitor --file-format=wav --latency-msec=20 "$record_file" &
+    recorder=$!
+    desktop_pids+=($recorder)
+    # The header, then the monitor's sound (silence until something plays).
+    wait_for 30 eval '[ "$(recorded_bytes)" -gt 1024 ]' || fail "the recorder wrote nothing"
+    record_began=$(date +%s.%N)
+    record_bytes=$(recorded_bytes)
+}
+# $1: how much sound (s) to record beyond the present moment. The sink's clock keeps time, so
+# the recording holds what was played until now once it is as long as the time since it began.
+record_stop() {
+    local rate until
+    rate=$(od -An -t u4 -j 28 -N 4 "$record_file" | tr -d ' ')
+    until=$(python3 -c "import time; print(int($record_bytes + $rate * (time.time() - $record_began + ${1:-0.3})))")
+    wait_for 60 eval '[ "$(recorded_bytes)" -ge "$until" ]' || fail "the recorder fell behind"
+    kill -INT "$recorder"
+    wait "$recorder" 2>/dev/null || true
+}
+
 deal_to_player() {
     xdotool windowfocus --sync "$table"
     press "${deal_button[@]}"

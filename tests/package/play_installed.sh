@@ -32,14 +32,9 @@ wait_table
 set_up_match 'ok'
 
 step "a deal, with its sounds recorded"
-parecord -d nullsink.monitor --file-format=wav --latency-msec=20 "$desktop_work/deal.wav" &
-recorder=$!
-desktop_pids+=($recorder)
-sleep 0.5
+record_start "$desktop_work/deal.wav"
 deal_to_player
-sleep 0.3
-kill -INT "$recorder"
-wait "$recorder" 2>/dev/null || true
+record_stop
 # Sounds as long as the installed card.wav (not the built-in stand-in) show it was found.
 check_deal_sounds "$desktop_work/deal.wav" "$data/wav"
 

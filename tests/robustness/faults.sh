@@ -26,28 +26,19 @@ install_copy() {
     program=$dir/$(basename "$program")
 }
 
-# Records what reaches the speakers, from record_start to record_stop.
-recorder=""
-record_start() {
-    parecord -d nullsink.monitor --file-format=wav --latency-msec=20 "$desktop_work/rec.wav" &
-    recorder=$!
-    desktop_pids+=($recorder)
-    sleep 0.5
-}
-# Prints the lengths (s) of the sounds recorded; $1 is how long to go on recording first.
-record_stop() {
-    sleep "${1:-0.5}"
-    kill -INT "$recorder"
-    wait "$recorder" 2>/dev/null || true
-    python3 "$count_bursts" "$desktop_work/rec.wav"
+# Prints the lengths (s) of the sounds recorded since record_start; $1 is how much more sound
+# to record first.
+record_lengths() {
+    record_stop "${1:-0.5}"
+    python3 "$count_bursts" "$record_file"
 }
 
 # Deals with the sounds recorded; the six card sounds must come out, as the default sound if
 # the card sound itself cannot be played.
 deal_heard() {
-    record_start
+    record_start "$desktop_work/rec.wav"
     deal_to_player
-    mapfile -t lengths < <(record_stop)
+    mapfile -t lengths < <(record_lengths)
     echo "   sounds during the deal (s): ${lengths[*]}"
     [ "${#lengths[@]}" -ge 6 ] || fail "expected six sounds in the deal, heard ${#lengths[@]}"
 }
@@ -56,7 +47,7 @@ deal_heard() {
 # the computer's follow (about 0.2 s), which may run into the last card sound. Stops recording.
 whole_deal_heard() {
     local lengths total
-    mapfile -t lengths < <(record_stop 0)
+    mapfile -t lengths < <(record_lengths 0)
     total=$(printf '%s\n' "${lengths[@]}" | awk '{ t += $1 } END { printf "%.3f", t }')
     echo "   sounds before $1 (s): ${lengths[*]} (together $total)"
     [ "${#lengths[@]}" -ge 6 ] || fail "only ${#lengths[@]} sounds before $1"
@@ -70,7 +61,7 @@ begin_deal() {
     wait_table
     set_up_match player
     xdotool windowfocus --sync "$table"
-    [ "${1:-}" = recorded ] && record_start
+    [ "${1:-}" = recorded ] && record_start "$desktop_work/rec.wav"
     press "${deal_button[@]}"
 }
 
@@ -291,7 +282,7 @@ atspi-new-in-deal | atspi-quit-in-deal)
     desktop_pids+=($presser)
     wait_for 30 test -e "$desktop_work/ready" || { cat "$desktop_work/press.log"; fail "the menu item was not found"; }
     xdotool windowfocus --sync "$table"
-    record_start
+    record_start "$desktop_work/rec.wav"
     touch "$desktop_work/go"
     press "${deal_button[@]}"
     wait "$presser" || { cat "$desktop_work/press.log"; fail "the menu item could not be pressed"; }
