@@ -10,6 +10,7 @@
 #include "shell/sound_player.h"
 #include "shell/wav_clip.h"
 #include "table/game_frm.h"
+#include "table/table_services.h"
 
 #include <QApplication>
 #include <QDir>

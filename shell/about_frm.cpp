@@ -1,7 +1,7 @@
 #include "about_frm.h"
 
+#include "basics/timings.h"
 #include "messages.h"
-#include "table/timings.h"
 #include "window_parts.h"
 
 #include <QAccessibleWidget>

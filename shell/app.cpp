@@ -12,6 +12,7 @@
 #include "start_frm.h"
 #include "table/game_frm.h"
 #include "table/image_view.h"
+#include "table/picture_button.h"
 #include "table/table_layout.h"
 #include "table/table_services.h"
 #include "window_parts.h"

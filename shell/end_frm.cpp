@@ -1,7 +1,7 @@
 #include "end_frm.h"
 
+#include "basics/timings.h"
 #include "messages.h"
-#include "table/timings.h"
 #include "window_parts.h"
 
 #include <QApplication>

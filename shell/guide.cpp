@@ -1,7 +1,7 @@
 #include "guide.h"
 
+#include "basics/timings.h"
 #include "help_window.h"
-#include "table/timings.h"
 #include "window_parts.h"
 
 #include <QAction>

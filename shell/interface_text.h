@@ -1,6 +1,6 @@
 #pragma once
 
-#include "table/interface_font.h"
+#include "basics/interface_font.h"
 
 class QFont;
 

@@ -1,8 +1,8 @@
 #include "pulse_output.h"
 
+#include "basics/timings.h"
 #include "pulse_connection.h"
 #include "pulse_stream.h"
-#include "table/timings.h"
 #include "wav_clip.h"
 
 #include <QDeadlineTimer>

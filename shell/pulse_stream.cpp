@@ -1,6 +1,6 @@
 #include "pulse_stream.h"
 
-#include "table/timings.h"
+#include "basics/timings.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "start_frm.h"
 
+#include "basics/design_units.h"
+#include "basics/timings.h"
 #include "messages.h"
-#include "table/flight_path.h"
-#include "table/timings.h"
 #include "window_parts.h"
 
 #include <QCloseEvent>

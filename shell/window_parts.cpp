@@ -1,6 +1,6 @@
 #include "window_parts.h"
 
-#include "table/timings.h"
+#include "basics/timings.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -5,11 +5,6 @@
 
 namespace cuiling {
 
-int twipsToPixels(int twips) {
-    const int half = twipsPerPixel / 2;
-    return (twips >= 0 ? twips + half : twips - half) / twipsPerPixel;
-}
-
 FlightPath flightPath(Twips from, Twips to) {
     FlightPath path;
     path.from = from;

@@ -1,19 +1,8 @@
 #pragma once
 
+#include "basics/design_units.h"
+
 namespace cuiling {
-
-// A position on the table in twips (15 to the pixel): the grid the layout and the motion use.
-struct Twips {
-    int left = 0;
-    int top = 0;
-
-    bool operator==(const Twips&) const = default;
-};
-
-inline constexpr int twipsPerPixel = 15;
-
-// The pixel nearest to a twip position (halves round away from zero).
-int twipsToPixels(int twips);
 
 // The path a picture takes from its place to another: one twip up or down per step, and two
 // sideways while the lefts still differ, until the tops agree. The direction is chosen once, at

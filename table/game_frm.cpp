@@ -1,5 +1,10 @@
 #include "table/game_frm.h"
+#include "table/image_view.h"
+#include "table/picture_store.h"
+#include "table/table_layout.h"
+#include "table/table_services.h"
 
+#include "basics/timings.h"
 #include "table/input_rule.h"
 #include "table/picture_button.h"
 #include "table/port_player.h"
@@ -8,7 +13,6 @@
 #include "table/table_keys.h"
 #include "table/table_motion.h"
 #include "table/table_view.h"
-#include "table/timings.h"
 #include "table/window_states.h"
 
 #include <QCloseEvent>

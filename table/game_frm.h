@@ -1,10 +1,6 @@
 #pragma once
 
-#include "table/picture_button.h"
-#include "table/picture_store.h"
 #include "table/table_events.h"
-#include "table/table_layout.h"
-#include "table/table_services.h"
 
 #include <QMainWindow>
 
@@ -14,6 +10,7 @@ class QAction;
 
 namespace cuiling {
 
+class ImageView;
 class InputRule;
 class Match;
 class PictureStore;
@@ -23,6 +20,8 @@ class TableMotion;
 class TablePort;
 class TableView;
 class WindowStates;
+struct TableControls;
+struct TableServices;
 
 // The items of the table's menu bar that act (Mud_GStart, Mud_GEnd, Mud_Chelp, Mud_about).
 struct TableMenu {

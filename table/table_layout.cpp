@@ -1,7 +1,7 @@
 #include "table/table_layout.h"
 
+#include "basics/interface_font.h"
 #include "table/image_view.h"
-#include "table/interface_font.h"
 #include "table/picture_button.h"
 #include "table/picture_store.h"
 #include "table/table_space.h"

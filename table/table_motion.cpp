@@ -1,11 +1,11 @@
 #include "table/table_motion.h"
 
+#include "basics/timings.h"
 #include "table/flight.h"
 #include "table/image_view.h"
 #include "table/picture_button.h"
 #include "table/script.h"
 #include "table/table_view.h"
-#include "table/timings.h"
 
 #include <QApplication>
 #include <QMouseEvent>

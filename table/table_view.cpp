@@ -1,7 +1,7 @@
 #include "table/table_view.h"
 
+#include "basics/timings.h"
 #include "table/image_view.h"
-#include "table/timings.h"
 
 #include <QEvent>
 

@@ -3,8 +3,8 @@
 // measured against it. With --drag PICTURE it instead drags its window's border from its size
 // to the whole screen and back, as table_flight_bench does with the table, and prints how long
 // each size took to handle and paint: the floor of the X server and the toolkit.
+#include "basics/interface_font.h"
 #include "bench/border_drag.h"
-#include "table/interface_font.h"
 
 #include <QApplication>
 #include <QLabel>

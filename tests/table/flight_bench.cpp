@@ -7,6 +7,7 @@
 #include "bench/border_drag.h"
 #include "table/game_frm.h"
 #include "table/image_view.h"
+#include "table/table_layout.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,9 @@
 #include "table/announcer.h"
 #include "table/game_frm.h"
 #include "table/image_view.h"
+#include "table/picture_button.h"
 #include "table/table_access.h"
+#include "table/table_layout.h"
 #include "table/text_label.h"
 
 #include <QAccessible>

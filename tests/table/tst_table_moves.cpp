@@ -5,6 +5,8 @@
 #include "table/announcer.h"
 #include "table/game_frm.h"
 #include "table/image_view.h"
+#include "table/table_layout.h"
+#include "table/table_services.h"
 #include "table/text_label.h"
 
 #include <QPushButton>

@@ -5,6 +5,8 @@
 #include "table/game_frm.h"
 #include "table/image_view.h"
 #include "table/picture_button.h"
+#include "table/picture_store.h"
+#include "table/table_layout.h"
 #include "table/table_view.h"
 #include "table/text_label.h"
 

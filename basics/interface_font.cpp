@@ -1,4 +1,4 @@
-#include "interface_font.h"
+#include "basics/interface_font.h"
 
 #include <QFontDatabase>
 
