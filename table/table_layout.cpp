@@ -192,16 +192,6 @@ void collect(std::array<View*, N>& views, QWidget* surface, const char* array) {
 
 } // namespace
 
-QString actionCaption(ActionButton button) {
-    static constexpr const char* captions[] = {"开牌", "加注", "跟牌", "放弃"};
-    return QString::fromUtf8(captions[static_cast<std::size_t>(button)]);
-}
-
-QString actionPictureName(ActionButton button) {
-    static constexpr const char* names[] = {"btn_open", "btn_raise", "btn_follow", "btn_giveup"};
-    return QString::fromLatin1(names[static_cast<std::size_t>(button)]);
-}
-
 TableControls buildTable(QWidget* clientArea, PictureStore& pictures, TableSpace& space) {
     TableControls controls;
     // An image view rather than a label: a disabled label greys its picture, and the table is

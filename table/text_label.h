@@ -18,7 +18,6 @@ public:
     // "…" where the mode says, and its whole is the tooltip; text() and screen readers keep the
     // whole text. Every glyph drawn stays inside the label, overhangs included.
     void setElideMode(Qt::TextElideMode mode);
-    Qt::TextElideMode elideMode() const { return elideMode_; }
 
     // The text as it is drawn.
     QString shownText() const;
