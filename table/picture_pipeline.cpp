@@ -50,6 +50,13 @@ void PicturePipeline::forgetSizes() {
     made_.clear();
 }
 
+qsizetype PicturePipeline::cachedBytes() const {
+    qsizetype bytes = 0;
+    for (const QPixmap& picture : made_)
+        bytes += qsizetype(picture.width()) * picture.height() * picture.depth() / 8;
+    return bytes;
+}
+
 void PicturePipeline::start() {
     startQueued_ = false;
     if (running_)
@@ -84,10 +91,12 @@ void PicturePipeline::start() {
             this, [this, made = std::move(made)]() mutable { deliver(std::move(made)); },
             Qt::QueuedConnection);
     });
+    emit batchStarted();
 }
 
 void PicturePipeline::deliver(std::vector<Made> made) {
     running_ = false;
+    emit batchFinished();
     for (Made& one : made)
         made_.insert(one.key, QPixmap::fromImage(std::move(one.picture)));
     // A view whose size changed while its picture was made waits for the next batch; one whose

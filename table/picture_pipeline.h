@@ -35,9 +35,17 @@ public:
     // Nothing asked for is still being made.
     bool idle() const { return !running_ && waiting_.isEmpty(); }
 
+    // How many bytes of made pictures that no view shows are kept, at most, for showing again.
+    static constexpr qsizetype cacheBudget = 16 * 1024 * 1024;
+    // The bytes of the made pictures kept for showing again.
+    qsizetype cachedBytes() const;
+
 signals:
     // Every picture asked for has been handed out or dropped.
     void settled();
+    // The worker starts on a batch of pictures, and hands it back.
+    void batchStarted();
+    void batchFinished();
 
 private:
     struct Key {
