@@ -37,7 +37,9 @@ public:
     // reaches past its picture).
     void setPictureRect(const QRect& rect);
 
-    // The device pixels of the window's backing store that the picture covers: the view's
+    // The device pixels of the window's backing store that the picture covers: its size from
+    // its design size and the table's factor (the same wherever it stands), its place from the
+    // view's place in the window, each rounded once. A view outside the table's space: its
     // edges in the window, times the device pixel ratio, each rounded once.
     QRect deviceRect() const;
     // What is drawn: the picture made for deviceRect()'s size, or the stand-in until then.
