@@ -29,7 +29,7 @@ void TableSpace::resizeTo(QWidget* control, QSize designSize) {
     if (found == items_.end())
         return;
     found->design.setSize(designSize);
-    control->resize(sizeInWindow(control, found->design));
+    control->resize(sizeOf(control, found->design));
 }
 
 QRect TableSpace::designRect(const QWidget* control) const {
@@ -58,30 +58,24 @@ QRect TableSpace::toWindow(const QRect& design) const {
                  std::max(scaled(design.top() + design.height(), factor_) - top, 1));
 }
 
+QSize TableSpace::sizeInWindow(QSize design) const {
+    return QSize(std::max(scaled(design.width(), factor_), 1),
+                 std::max(scaled(design.height(), factor_), 1));
+}
+
 QSize TableSpace::deviceSize(QSize design, qreal ratio) const {
-    return QSize(std::max(scaled(design.width(), factor_ * ratio), 1),
-                 std::max(scaled(design.height(), factor_ * ratio), 1));
-}
-
-QSize TableSpace::coveringSize(QSize deviceSize, qreal ratio) {
-    // The clip of a view at a device position rounded from its place, the size rounded on its
-    // own: a whole ratio meets the device pixels exactly; any other needs up to half a device
-    // pixel more, whichever way the position rounded.
-    const bool whole = ratio == std::floor(ratio);
-    const auto logical = [ratio, whole](int device) {
-        return static_cast<int>(std::ceil((device + (whole ? 0.0 : 0.5)) / ratio - 1e-9));
+    const QSize logical = sizeInWindow(design);
+    const auto device = [ratio](int logical) {
+        return std::max(static_cast<int>(std::floor(logical * ratio + 1e-9)), 1);
     };
-    return QSize(logical(deviceSize.width()), logical(deviceSize.height()));
+    return QSize(device(logical.width()), device(logical.height()));
 }
 
-QSize TableSpace::sizeInWindow(const QWidget* control, const QRect& design) const {
-    // A picture's view covers the device pixels of its picture; other controls meet at the
+QSize TableSpace::sizeOf(const QWidget* control, const QRect& design) const {
+    // A picture's view has its picture's size wherever it stands; other controls meet at the
     // rounded edges of the design.
-    if (qobject_cast<const ImageView*>(control)) {
-        const qreal ratio = control->devicePixelRatioF();
-        return coveringSize(deviceSize(design.size(), ratio), ratio);
-    }
-    return toWindow(design).size();
+    return qobject_cast<const ImageView*>(control) ? sizeInWindow(design.size())
+                                                   : toWindow(design).size();
 }
 
 void TableSpace::apply(QWidget* control, Item& item) const {
@@ -89,8 +83,7 @@ void TableSpace::apply(QWidget* control, Item& item) const {
     // A picture that is not stretched gives its view its size.
     if (view && !view->stretch() && view->hasPicture())
         item.design.setSize(view->designSize());
-    control->setGeometry(
-        QRect(toWindow(item.design).topLeft(), sizeInWindow(control, item.design)));
+    control->setGeometry(QRect(toWindow(item.design).topLeft(), sizeOf(control, item.design)));
     if (item.scalesFont) {
         QFont font = item.font;
         font.setPointSizeF(item.font.pointSizeF() * factor_);
@@ -108,9 +101,7 @@ void TableSpace::fit(QWidget* surface, QSize area) {
     // The surface reaches past its picture, to the right and below.
     if (auto* view = qobject_cast<ImageView*>(surface)) {
         view->setSpace(this);
-        const qreal ratio = view->devicePixelRatioF();
-        view->setPictureRect(
-            QRect(QPoint(0, 0), coveringSize(deviceSize(view->designSize(), ratio), ratio)));
+        view->setPictureRect(QRect(QPoint(0, 0), sizeInWindow(view->designSize())));
     }
     for (auto it = items_.begin(); it != items_.end(); ++it)
         apply(const_cast<QWidget*>(it.key()), it.value());

@@ -35,13 +35,13 @@ public:
 
     // A design rectangle on the surface, in the window's pixels.
     QRect toWindow(const QRect& design) const;
-    // The device pixels a picture of the design size covers on a screen of the ratio: from the
-    // size and the factor alone, rounded once, so the same wherever the picture stands (in
-    // flight too). Only its position is rounded on its own.
+    // The size in the window's pixels of a picture of the design size, and the device pixels
+    // it covers on a screen of the ratio: from the size and the factor alone, the same wherever
+    // the picture stands (in flight too); only its position is rounded on its own. The device
+    // pixels are whole ones within the window's pixels, so the view's clip holds them wherever
+    // it stands.
+    QSize sizeInWindow(QSize design) const;
     QSize deviceSize(QSize design, qreal ratio) const;
-    // The size in the window's pixels of a view whose picture covers deviceSize: the view's
-    // clip then holds the whole picture wherever the view stands.
-    static QSize coveringSize(QSize deviceSize, qreal ratio);
 
 private:
     struct Item {
@@ -50,7 +50,7 @@ private:
         bool scalesFont = false;
     };
     void apply(QWidget* control, Item& item) const;
-    QSize sizeInWindow(const QWidget* control, const QRect& design) const;
+    QSize sizeOf(const QWidget* control, const QRect& design) const;
 
     QHash<const QWidget*, Item> items_;
     double factor_ = 1.0;
