@@ -12,8 +12,9 @@ class TableSpace;
 // shows any picture at it; with stretch off it takes the size of each picture it is given.
 //
 // The picture is drawn 1:1 in the screen's device pixels: made, off the GUI thread, at exactly
-// the size of the device pixels the view covers in its window. Until that picture is there (a
-// new size, a new screen, a new picture) the last one stands in, stretched.
+// its device size, which comes from its design size and the table's factor alone, so it stays
+// the same wherever the view stands, in flight too. Until that picture is there (a new size, a
+// new screen, a new picture) the last one stands in, stretched.
 class ImageView : public QWidget {
     Q_OBJECT
 public:
