@@ -220,8 +220,7 @@ double residentMiB() {
     return 0;
 }
 
-// The floor: a window with a menu bar, one picture painted at its size (made again for each
-// size) and ten labels.
+// The floor: a window with a menu bar, one picture painted at its size and ten labels.
 class BareWindow : public QMainWindow {
 public:
     BareWindow() {
@@ -247,20 +246,15 @@ private:
 
     protected:
         void paintEvent(QPaintEvent*) override {
-            const QSize device = size() * devicePixelRatioF();
-            if (shown_.size() != device) {
-                shown_ = QPixmap::fromImage(
-                    picture_.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-                shown_.setDevicePixelRatio(devicePixelRatioF());
-            }
-            QPainter(this).drawPixmap(0, 0, shown_);
+            // The picture at the design size, stretched by the painter: the least a window can
+            // do to show a picture at its size.
+            QPainter(this).drawPixmap(rect(), picture_);
             ++paints;
         }
         void resizeEvent(QResizeEvent*) override { paints = 0; }
 
     private:
-        QImage picture_{QStringLiteral(":/pictures/table@5x.jpg")};
-        QPixmap shown_;
+        QPixmap picture_{QStringLiteral(":/pictures/table.jpg")};
     };
     Area* area_;
     QLabel* slider_;
