@@ -39,9 +39,10 @@ public:
     void setPictureRect(const QRect& rect);
 
     // The device pixels of the window's backing store that the picture covers: its size from
-    // its design size and the table's factor (the same wherever it stands), its place from the
-    // view's place in the window, each rounded once. A view outside the table's space: its
-    // edges in the window, times the device pixel ratio, each rounded once.
+    // its design size and the table's factor alone (the same wherever it stands, whole device
+    // pixels within the view), its place the view's place in the window times the device pixel
+    // ratio, rounded. A view outside the table's space: its edges in the window, times the
+    // device pixel ratio, each rounded once.
     QRect deviceRect() const;
     // What is drawn: the picture made for deviceRect()'s size, or the stand-in until then.
     const QPixmap& shown() const { return shown_; }
