@@ -65,10 +65,11 @@ void TableMotion::imagesMove(ImageView* source, ImageView* target) {
             done();
         };
         flier_ = source;
-        // What flies usually lands as itself on the target (a chip on the pot, a card back on
-        // a card's place): its picture is made for the target's size while it is in the air,
-        // so that it shows finely as it lands, as a dealt card's face is.
-        view_.prepare(target, source->picture());
+        // A chip lands as itself on the pot or the raise pile: its picture is made for the
+        // target's size while it is in the air, so that it shows finely as it lands, as a dealt
+        // card's face is (the cards from the deal pile land as faces made ahead for them).
+        if (source != static_cast<const ImageView*>(view_.controls().dealPile))
+            view_.prepare(target, source->picture());
         if (path.steps == 0 || ms <= 0) {
             place(path.at(path.steps));
             return land();

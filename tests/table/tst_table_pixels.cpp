@@ -254,6 +254,35 @@ private slots:
         picturesFillTheirControls(*window);
     }
 
+    // A chip flies to an empty place of the pot at a size other than the design's: its picture
+    // is made for the pot's size while it is in the air, and is the fine one the moment it lands.
+    void chipLandsFine_data() {
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<QSize>("client");
+        QTest::newRow("1, 700 × 600") << 1.0 << QSize(700, 600);
+        QTest::newRow("1.5, 700 × 720") << 1.5 << QSize(700, 720);
+    }
+    void chipLandsFine() {
+        QFETCH(double, ratio);
+        QFETCH(QSize, client);
+        auto window = dealtTable(ratio, client);
+        QVERIFY(window);
+        QVERIFY(refined(*window));
+        ImageView* pot = window->controls().pot[2]; // the 10s: none in the 556 already there
+        QVERIFY(!pot->hasPicture());
+        bool landed = false, fineOnLanding = false;
+        connect(pot, &ImageView::pictureChanged, this, [&] {
+            if (!landed && pot->hasPicture()) {
+                landed = true;
+                fineOnLanding = pot->isExact();
+            }
+        });
+        window->setFlightTimeScale(8);
+        window->port().sendChip(10, Side::Player, 566);
+        QTRY_VERIFY_WITH_TIMEOUT(landed, 30000);
+        QVERIFY(fineOnLanding);
+    }
+
     // Deal after deal at 4K, every place showing face after face: what the picture worker keeps
     // beyond the pictures the table shows stays within its budget.
     void cacheBoundedThroughDeals() {
