@@ -23,3 +23,9 @@ inline constexpr int soundRestAfterStallMs = 20000;
 inline constexpr int guideOpenerSoonMs = 30000; // an opener failing later brings no guide window
 
 } // namespace cuiling::timings
+
+namespace cuiling::timings {
+// How long the picture pipeline waits at rest (nothing asked, made or resized) before the memory
+// of the pictures gone goes back to the system.
+inline constexpr int memoryBackAtRestMs = 3000;
+} // namespace cuiling::timings

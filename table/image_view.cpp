@@ -38,6 +38,13 @@ QRect ImageView::deviceRect() const {
     const QPoint at = mapTo(window(), logical.topLeft());
     const qreal ratio = devicePixelRatioF();
     const auto device = [ratio](int logical) { return qRound(logical * ratio); };
+    if (space_) {
+        // The size from the design and the table's factor, the same wherever the view stands;
+        // the position rounded on its own.
+        const QRect design = space_->designRect(this);
+        return QRect(QPoint(device(at.x()), device(at.y())),
+                     space_->deviceSize(design.isValid() ? design.size() : designSize(), ratio));
+    }
     return QRect(
         QPoint(device(at.x()), device(at.y())),
         QPoint(device(at.x() + logical.width()) - 1, device(at.y() + logical.height()) - 1));

@@ -12,8 +12,9 @@ class TableSpace;
 // shows any picture at it; with stretch off it takes the size of each picture it is given.
 //
 // The picture is drawn 1:1 in the screen's device pixels: made, off the GUI thread, at exactly
-// the size of the device pixels the view covers in its window. Until that picture is there (a
-// new size, a new screen, a new picture) the last one stands in, stretched.
+// its device size, which comes from its design size and the table's factor alone, so it stays
+// the same wherever the view stands, in flight too. Until that picture is there (a new size, a
+// new screen, a new picture) the last one stands in, stretched.
 class ImageView : public QWidget {
     Q_OBJECT
 public:
@@ -37,8 +38,11 @@ public:
     // reaches past its picture).
     void setPictureRect(const QRect& rect);
 
-    // The device pixels of the window's backing store that the picture covers: the view's
-    // edges in the window, times the device pixel ratio, each rounded once.
+    // The device pixels of the window's backing store that the picture covers: its size from
+    // its design size and the table's factor alone (the same wherever it stands, whole device
+    // pixels within the view), its place the view's place in the window times the device pixel
+    // ratio, rounded. A view outside the table's space: its edges in the window, times the
+    // device pixel ratio, each rounded once.
     QRect deviceRect() const;
     // What is drawn: the picture made for deviceRect()'s size, or the stand-in until then.
     const QPixmap& shown() const { return shown_; }

@@ -59,9 +59,17 @@ void TableMotion::imagesMove(ImageView* source, ImageView* target) {
             flier_ = nullptr;
             source->setAttribute(Qt::WA_TransparentForMouseEvents, false);
             source->move(view_.space().toWindow(view_.space().designRect(source)).topLeft());
+            // Home, it shows the picture made for its size (asked for anew if a resize in
+            // mid-air left it with a stand-in).
+            source->refine();
             done();
         };
         flier_ = source;
+        // A chip lands as itself on the pot or the raise pile: its picture is made for the
+        // target's size while it is in the air, so that it shows finely as it lands, as a dealt
+        // card's face is (the cards from the deal pile land as faces made ahead for them).
+        if (source != static_cast<const ImageView*>(view_.controls().dealPile))
+            view_.prepare(target, source->picture());
         if (path.steps == 0 || ms <= 0) {
             place(path.at(path.steps));
             return land();

@@ -29,7 +29,7 @@ void TableSpace::resizeTo(QWidget* control, QSize designSize) {
     if (found == items_.end())
         return;
     found->design.setSize(designSize);
-    control->resize(toWindow(found->design).size());
+    control->resize(sizeOf(control, found->design));
 }
 
 QRect TableSpace::designRect(const QWidget* control) const {
@@ -58,12 +58,32 @@ QRect TableSpace::toWindow(const QRect& design) const {
                  std::max(scaled(design.top() + design.height(), factor_) - top, 1));
 }
 
+QSize TableSpace::sizeInWindow(QSize design) const {
+    return QSize(std::max(scaled(design.width(), factor_), 1),
+                 std::max(scaled(design.height(), factor_), 1));
+}
+
+QSize TableSpace::deviceSize(QSize design, qreal ratio) const {
+    const QSize logical = sizeInWindow(design);
+    const auto device = [ratio](int logical) {
+        return std::max(static_cast<int>(std::floor(logical * ratio + 1e-9)), 1);
+    };
+    return QSize(device(logical.width()), device(logical.height()));
+}
+
+QSize TableSpace::sizeOf(const QWidget* control, const QRect& design) const {
+    // A picture's view has its picture's size wherever it stands; other controls meet at the
+    // rounded edges of the design.
+    return qobject_cast<const ImageView*>(control) ? sizeInWindow(design.size())
+                                                   : toWindow(design).size();
+}
+
 void TableSpace::apply(QWidget* control, Item& item) const {
     auto* view = qobject_cast<ImageView*>(control);
     // A picture that is not stretched gives its view its size.
     if (view && !view->stretch() && view->hasPicture())
         item.design.setSize(view->designSize());
-    control->setGeometry(toWindow(item.design));
+    control->setGeometry(QRect(toWindow(item.design).topLeft(), sizeOf(control, item.design)));
     if (item.scalesFont) {
         QFont font = item.font;
         font.setPointSizeF(item.font.pointSizeF() * factor_);
@@ -79,8 +99,10 @@ void TableSpace::fit(QWidget* surface, QSize area) {
     const QPoint origin((area.width() - table.width()) / 2, (area.height() - table.height()) / 2);
     surface->setGeometry(QRect(origin, toWindow(QRect(QPoint(0, 0), tableSurfaceSize)).size()));
     // The surface reaches past its picture, to the right and below.
-    if (auto* view = qobject_cast<ImageView*>(surface))
-        view->setPictureRect(toWindow(QRect(QPoint(0, 0), view->designSize())));
+    if (auto* view = qobject_cast<ImageView*>(surface)) {
+        view->setSpace(this);
+        view->setPictureRect(QRect(QPoint(0, 0), sizeInWindow(view->designSize())));
+    }
     for (auto it = items_.begin(); it != items_.end(); ++it)
         apply(const_cast<QWidget*>(it.key()), it.value());
 }

@@ -35,6 +35,13 @@ public:
 
     // A design rectangle on the surface, in the window's pixels.
     QRect toWindow(const QRect& design) const;
+    // The size in the window's pixels of a picture of the design size, and the device pixels
+    // it covers on a screen of the ratio: from the size and the factor alone, the same wherever
+    // the picture stands (in flight too); only its position is rounded on its own. The device
+    // pixels are whole ones within the window's pixels, so the view's clip holds them wherever
+    // it stands.
+    QSize sizeInWindow(QSize design) const;
+    QSize deviceSize(QSize design, qreal ratio) const;
 
 private:
     struct Item {
@@ -43,6 +50,7 @@ private:
         bool scalesFont = false;
     };
     void apply(QWidget* control, Item& item) const;
+    QSize sizeOf(const QWidget* control, const QRect& design) const;
 
     QHash<const QWidget*, Item> items_;
     double factor_ = 1.0;

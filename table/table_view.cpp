@@ -5,10 +5,6 @@
 
 #include <QEvent>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 namespace cuiling {
 
 TableView::TableView(QWidget* parent) : QWidget(parent), pipeline_(pictures_) {
@@ -87,6 +83,7 @@ void TableView::relayout() {
 void TableView::refinePictures() {
     ratio_ = devicePixelRatioF();
     refining_ = true;
+    pipeline_.sizesSettled();
     controls_.surface->refine();
     for (auto* view : controls_.surface->findChildren<ImageView*>(Qt::FindDirectChildrenOnly))
         view->refine();
@@ -98,11 +95,6 @@ void TableView::picturesSettled() {
     if (!refining_ || refineTimer_.isActive())
         return;
     refining_ = false;
-#ifdef __GLIBC__
-    // The pictures of the last size were large and are gone: the memory goes back to the
-    // system rather than staying with the allocator for the next size.
-    malloc_trim(0);
-#endif
     emit picturesRefined();
 }
 

@@ -24,6 +24,7 @@ public:
     PictureStore& pictures() { return pictures_; }
     const TableSpace& space() const { return space_; }
     const TableControls& controls() const { return controls_; }
+    const PicturePipeline& pipeline() const { return pipeline_; }
 
     // The picture will be shown on the view, which keeps its size: made ahead.
     void prepare(const ImageView* view, const QPixmap& picture);

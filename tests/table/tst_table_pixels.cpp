@@ -5,6 +5,7 @@
 #include "table/game_frm.h"
 #include "table/image_view.h"
 #include "table/picture_button.h"
+#include "table/picture_pipeline.h"
 #include "table/picture_store.h"
 #include "table/table_layout.h"
 #include "table/table_view.h"
@@ -17,7 +18,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <QThread>
+
 #include <cmath>
+#include <functional>
 #include <memory>
 
 using namespace cuiling;
@@ -53,6 +57,24 @@ int largestDifference(const QImage& a, const QImage& b, const QList<QRect>& skip
                                 std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
         }
     return largest;
+}
+
+// Calls back at every move of the widgets it watches: each step of a flight.
+class MoveWatch : public QObject {
+public:
+    explicit MoveWatch(std::function<void()> moved) : moved_(std::move(moved)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Move)
+            moved_();
+        return false;
+    }
+
+private:
+    std::function<void()> moved_;
+};
+
+qsizetype bytesOf(const QPixmap& picture) {
+    return qsizetype(picture.width()) * picture.height() * picture.depth() / 8;
 }
 
 } // namespace
@@ -171,6 +193,165 @@ class TablePixelsTest : public QObject {
     }
 
 private slots:
+    // The deal pile flies at a scale where the layout's edges and the device pixels round apart,
+    // and the window is resized while it is in the air. Its device size is the same at every
+    // step of each size, and every step shows the picture made for it (after the resize, from
+    // the moment it has been made); landed, it is exact at its home.
+    void flightResizedInMidAir_data() {
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("1.25") << 1.25;
+        QTest::newRow("1.5") << 1.5;
+    }
+    void flightResizedInMidAir() {
+        QFETCH(double, ratio);
+        auto window = dealtTable(ratio, QSize(700, 720));
+        QVERIFY(window);
+        QVERIFY(refined(*window));
+        auto* pile = static_cast<ImageView*>(window->controls().dealPile);
+        const QSize before = pile->deviceRect().size();
+        struct Step {
+            QSize size;
+            bool exact;
+            bool resized;
+        };
+        std::vector<Step> steps;
+        bool resized = false;
+        MoveWatch watch(
+            [&] { steps.push_back({pile->deviceRect().size(), pile->isExact(), resized}); });
+        pile->installEventFilter(&watch);
+        window->setFlightTimeScale(20);
+        QSignalSpy landed(window.get(), &GameFrm::scriptFinished);
+        window->imagesMove(pile, window->controls().playerCards[2]);
+        QTRY_VERIFY(steps.size() >= 10);
+        QVERIFY2(landed.isEmpty(), "landed before the resize");
+        resized = true;
+        window->resize(930, 960 + window->menuBar()->height());
+        QVERIFY(landed.wait(60000));
+        pile->removeEventFilter(&watch);
+
+        const auto firstAfter =
+            std::find_if(steps.begin(), steps.end(), [](const Step& step) { return step.resized; });
+        QVERIFY(firstAfter != steps.end());
+        const QSize after = firstAfter->size;
+        QVERIFY(after != before);
+        bool exactSinceMade = false;
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            const Step& step = steps[i];
+            const QString where = QStringLiteral("step %1 of %2 (%3 the resize): %4×%5, %6")
+                                      .arg(i)
+                                      .arg(steps.size())
+                                      .arg(step.resized ? "after" : "before")
+                                      .arg(step.size.width())
+                                      .arg(step.size.height())
+                                      .arg(step.exact ? "exact" : "stand-in");
+            QVERIFY2(step.size == (step.resized ? after : before), qPrintable(where));
+            if (!step.resized)
+                QVERIFY2(step.exact, qPrintable(where));
+            else if (exactSinceMade)
+                QVERIFY2(step.exact, qPrintable(where));
+            exactSinceMade = exactSinceMade || (step.resized && step.exact);
+        }
+        QVERIFY(QTest::qWaitFor([&] { return pile->isExact(); }, 30000));
+        QVERIFY(refined(*window));
+        picturesFillTheirControls(*window);
+    }
+
+    // A chip flies to an empty place of the pot at a size other than the design's: its picture
+    // is made for the pot's size while it is in the air, and is the fine one the moment it lands.
+    void chipLandsFine_data() {
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<QSize>("client");
+        QTest::newRow("1, 700 × 600") << 1.0 << QSize(700, 600);
+        QTest::newRow("1.5, 700 × 720") << 1.5 << QSize(700, 720);
+    }
+    void chipLandsFine() {
+        QFETCH(double, ratio);
+        QFETCH(QSize, client);
+        auto window = dealtTable(ratio, client);
+        QVERIFY(window);
+        QVERIFY(refined(*window));
+        ImageView* pot = window->controls().pot[2]; // the 10s: none in the 556 already there
+        QVERIFY(!pot->hasPicture());
+        bool landed = false, fineOnLanding = false;
+        connect(pot, &ImageView::pictureChanged, this, [&] {
+            if (!landed && pot->hasPicture()) {
+                landed = true;
+                fineOnLanding = pot->isExact();
+            }
+        });
+        window->setFlightTimeScale(8);
+        window->port().sendChip(10, Side::Player, 566);
+        QTRY_VERIFY_WITH_TIMEOUT(landed, 30000);
+        QVERIFY(fineOnLanding);
+    }
+
+    // Deal after deal at 4K, every place showing face after face: what the picture worker keeps
+    // beyond the pictures the table shows stays within its budget.
+    void cacheBoundedThroughDeals() {
+        auto window = dealtTable(1, QSize(3840, 2110));
+        QVERIFY(window);
+        QVERIFY(refined(*window));
+        for (int deal = 0; deal < 12; ++deal) {
+            const auto face = [deal](int i) { return (deal * 5 + i) % 28 + 1; };
+            window->port().sendCard(DealtFaces{{face(0), face(1), face(2)}, {0, face(3), face(4)}},
+                                    "card.wav");
+            QVERIFY(QTest::qWaitFor([&] { return !window->busy(); }, 30000));
+            QVERIFY(refined(*window));
+        }
+        QSet<qint64> counted;
+        qsizetype shownBytes = 0;
+        QList<ImageView*> views = window->controls().surface->findChildren<ImageView*>();
+        views << static_cast<ImageView*>(window->controls().surface);
+        for (const ImageView* view : std::as_const(views))
+            if (!counted.contains(view->shown().cacheKey())) {
+                counted.insert(view->shown().cacheKey());
+                shownBytes += bytesOf(view->shown());
+            }
+        const qsizetype kept = window->tableView().pipeline().cachedBytes();
+        QVERIFY2(kept <= shownBytes + PicturePipeline::cacheBudget,
+                 qPrintable(QStringLiteral("%1 MiB kept, %2 MiB shown, budget %3 MiB")
+                                .arg(kept / 1048576.0, 0, 'f', 1)
+                                .arg(shownBytes / 1048576.0, 0, 'f', 1)
+                                .arg(PicturePipeline::cacheBudget / 1048576.0, 0, 'f', 1)));
+    }
+
+    // A drag of the border begun while a batch of pictures is being made: the sizes it passes
+    // through get no batch of their own, however soon the worker answers; the size it ends at
+    // gets its pictures.
+    void dragMakesNoBatchForAPassingSize() {
+        auto window = dealtTable(1, tableClientSize);
+        QVERIFY(window);
+        QVERIFY(refined(*window));
+        const PicturePipeline& pipeline = window->tableView().pipeline();
+        int started = 0, finished = 0;
+        connect(&pipeline, &PicturePipeline::batchStarted, this, [&] { ++started; });
+        connect(&pipeline, &PicturePipeline::batchFinished, this, [&] { ++finished; });
+        const int menu = window->menuBar()->height();
+        QSignalSpy batch(&pipeline, &PicturePipeline::batchStarted);
+        window->resize(1200, 1200 + menu);
+        QVERIFY(batch.wait(30000));
+        const int beforeDrag = started;
+        // Size after size, each laid out at once. Between them only the worker's answers come
+        // in (no timer runs), and each batch under way is waited for, so that every passing
+        // size meets a finished batch.
+        for (int i = 1; i <= 12; ++i) {
+            const QSize client(1200 + 40 * i, 1200 + 30 * i);
+            window->resize(client.width(), client.height() + menu);
+            QCoreApplication::sendPostedEvents();
+            QCOMPARE(window->tableView().size(), client);
+            QDeadlineTimer deadline(30000);
+            while (finished < started && !deadline.hasExpired()) {
+                QCoreApplication::sendPostedEvents();
+                QThread::msleep(1);
+            }
+            QVERIFY(finished == started);
+        }
+        QCOMPARE(started - beforeDrag, 0);
+        QVERIFY(refined(*window));
+        QVERIFY(started > beforeDrag);
+        picturesFillTheirControls(*window);
+    }
+
     void initTestCase() {
         for (double ratio : ratios)
             QVERIFY2(screenAt(ratio), qPrintable(QStringLiteral("no screen at %1").arg(ratio)));
