@@ -176,9 +176,17 @@ QWidget* create(const Control& control, QWidget* surface, PictureStore& pictures
     }
     }
     widget->setObjectName(QString::fromUtf8(control.name));
-    const QRect design(control.left, control.top, control.width, control.height);
+    QRect design(control.left, control.top, control.width, control.height);
     const bool hasFont = control.kind == Kind::Button || control.kind == Kind::Label;
-    space.add(widget, design, hasFont ? &font : nullptr);
+    auto sizing = TableSpace::Sizing::Edges;
+    if (auto* view = qobject_cast<ImageView*>(widget)) {
+        // A picture keeps its size wherever it stands; one that is not stretched gives its
+        // view its size.
+        sizing = TableSpace::Sizing::Picture;
+        if (!view->stretch() && view->hasPicture())
+            design.setSize(view->designSize());
+    }
+    space.add(widget, design, hasFont ? &font : nullptr, sizing);
     widget->setVisible(control.visible);
     return widget;
 }

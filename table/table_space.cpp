@@ -1,7 +1,6 @@
 #include "table/table_space.h"
 
-#include "table/image_view.h"
-#include "table/table_layout.h"
+#include "table/table_design.h"
 
 #include <QWidget>
 
@@ -18,8 +17,8 @@ int scaled(int design, double factor) {
 
 } // namespace
 
-void TableSpace::add(QWidget* control, const QRect& design, const QFont* font) {
-    Item item{design, font ? *font : QFont(), font != nullptr};
+void TableSpace::add(QWidget* control, const QRect& design, const QFont* font, Sizing sizing) {
+    const Item item{design, font ? *font : QFont(), font != nullptr, sizing};
     apply(control, item);
     items_.insert(control, item);
 }
@@ -29,7 +28,7 @@ void TableSpace::resizeTo(QWidget* control, QSize designSize) {
     if (found == items_.end())
         return;
     found->design.setSize(designSize);
-    control->resize(sizeOf(control, found->design));
+    control->resize(sizeOf(*found));
 }
 
 QRect TableSpace::designRect(const QWidget* control) const {
@@ -71,19 +70,13 @@ QSize TableSpace::deviceSize(QSize design, qreal ratio) const {
     return QSize(device(logical.width()), device(logical.height()));
 }
 
-QSize TableSpace::sizeOf(const QWidget* control, const QRect& design) const {
-    // A picture's view has its picture's size wherever it stands; other controls meet at the
-    // rounded edges of the design.
-    return qobject_cast<const ImageView*>(control) ? sizeInWindow(design.size())
-                                                   : toWindow(design).size();
+QSize TableSpace::sizeOf(const Item& item) const {
+    return item.sizing == Sizing::Picture ? sizeInWindow(item.design.size())
+                                          : toWindow(item.design).size();
 }
 
-void TableSpace::apply(QWidget* control, Item& item) const {
-    auto* view = qobject_cast<ImageView*>(control);
-    // A picture that is not stretched gives its view its size.
-    if (view && !view->stretch() && view->hasPicture())
-        item.design.setSize(view->designSize());
-    control->setGeometry(QRect(toWindow(item.design).topLeft(), sizeOf(control, item.design)));
+void TableSpace::apply(QWidget* control, const Item& item) const {
+    control->setGeometry(QRect(toWindow(item.design).topLeft(), sizeOf(item)));
     if (item.scalesFont) {
         QFont font = item.font;
         font.setPointSizeF(item.font.pointSizeF() * factor_);
@@ -98,12 +91,7 @@ void TableSpace::fit(QWidget* surface, QSize area) {
                       scaled(tableClientSize.height(), factor_));
     const QPoint origin((area.width() - table.width()) / 2, (area.height() - table.height()) / 2);
     surface->setGeometry(QRect(origin, toWindow(QRect(QPoint(0, 0), tableSurfaceSize)).size()));
-    // The surface reaches past its picture, to the right and below.
-    if (auto* view = qobject_cast<ImageView*>(surface)) {
-        view->setSpace(this);
-        view->setPictureRect(QRect(QPoint(0, 0), sizeInWindow(view->designSize())));
-    }
-    for (auto it = items_.begin(); it != items_.end(); ++it)
+    for (auto it = items_.cbegin(); it != items_.cend(); ++it)
         apply(const_cast<QWidget*>(it.key()), it.value());
 }
 

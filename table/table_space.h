@@ -19,8 +19,12 @@ namespace cuiling {
 // resize in mid-flight lands everything in its place at the new size.
 class TableSpace {
 public:
+    // How a control's size follows the factor: its edges rounded, so that controls that meet in
+    // the design meet in the window, or a picture's size, the same wherever it stands.
+    enum class Sizing { Edges, Picture };
     // A control on the surface, placed at design rectangle; its font, if given, grows with it.
-    void add(QWidget* control, const QRect& design, const QFont* font = nullptr);
+    void add(QWidget* control, const QRect& design, const QFont* font = nullptr,
+             Sizing sizing = Sizing::Edges);
     void resizeTo(QWidget* control, QSize designSize);
     QRect designRect(const QWidget* control) const;
 
@@ -48,9 +52,10 @@ private:
         QRect design;
         QFont font;
         bool scalesFont = false;
+        Sizing sizing = Sizing::Edges;
     };
-    void apply(QWidget* control, Item& item) const;
-    QSize sizeOf(const QWidget* control, const QRect& design) const;
+    void apply(QWidget* control, const Item& item) const;
+    QSize sizeOf(const Item& item) const;
 
     QHash<const QWidget*, Item> items_;
     double factor_ = 1.0;

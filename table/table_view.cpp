@@ -27,7 +27,15 @@ TableView::TableView(QWidget* parent) : QWidget(parent), pipeline_(pictures_) {
     connect(&refineTimer_, &QTimer::timeout, this, &TableView::refinePictures);
     connect(&pipeline_, &PicturePipeline::settled, this, &TableView::picturesSettled);
     resize(tableClientSize);
-    space_.fit(controls_.surface, tableClientSize);
+    fit(tableClientSize);
+}
+
+void TableView::fit(QSize area) {
+    space_.fit(controls_.surface, area);
+    // The surface reaches past its picture, to the right and below.
+    ImageView* surface = controls_.surface;
+    surface->setSpace(&space_);
+    surface->setPictureRect(QRect(QPoint(0, 0), space_.sizeInWindow(surface->designSize())));
 }
 
 void TableView::prepare(const ImageView* view, const QPixmap& picture) {
@@ -71,7 +79,7 @@ bool TableView::event(QEvent* event) {
 }
 
 void TableView::relayout() {
-    space_.fit(controls_.surface, size());
+    fit(size());
     emit relaidOut();
     // The pictures of the last size stand in, stretched; the new ones are made once the size
     // has settled, so a drag of the window's border makes none.

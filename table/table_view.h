@@ -44,6 +44,8 @@ protected:
 
 private:
     void relayout();
+    // Fits the design to the area and the surface's picture to the surface.
+    void fit(QSize area);
     void refinePictures();
     void picturesSettled();
 
