@@ -2,7 +2,7 @@
 
 #include "basics/timings.h"
 #include "table/image_view.h"
-#include "table/picture_store.h"
+#include "table/pictures/picture_store.h"
 
 #include <QSet>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "table/picture_maker.h"
+#include "table/pictures/picture_maker.h"
 
 #include <QHash>
 #include <QObject>

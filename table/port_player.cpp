@@ -4,7 +4,7 @@
 #include "table/announcer.h"
 #include "table/image_view.h"
 #include "table/picture_button.h"
-#include "table/picture_store.h"
+#include "table/pictures/picture_store.h"
 #include "table/script.h"
 #include "table/table_layout.h"
 #include "table/table_motion.h"

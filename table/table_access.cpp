@@ -5,7 +5,7 @@
 #include "table/announcer.h"
 #include "table/image_view.h"
 #include "table/picture_button.h"
-#include "table/picture_store.h"
+#include "table/pictures/picture_store.h"
 #include "table/table_keys.h"
 #include "table/table_layout.h"
 #include "table/table_space.h"

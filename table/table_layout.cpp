@@ -3,7 +3,7 @@
 #include "basics/interface_font.h"
 #include "table/image_view.h"
 #include "table/picture_button.h"
-#include "table/picture_store.h"
+#include "table/pictures/picture_store.h"
 #include "table/table_space.h"
 #include "table/text_label.h"
 

@@ -5,6 +5,8 @@
 
 #include <QEvent>
 
+#include <algorithm>
+
 namespace cuiling {
 
 TableView::TableView(QWidget* parent) : QWidget(parent), pipeline_(pictures_) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "table/picture_pipeline.h"
-#include "table/picture_store.h"
+#include "table/pictures/picture_store.h"
 #include "table/table_layout.h"
 #include "table/table_space.h"
 

@@ -1,6 +1,6 @@
 // The table's pictures drawn at any size from a source at least that large: the card faces from
 // their drawings, the other pictures from their finest versions, reduced and never enlarged.
-#include "table/picture_store.h"
+#include "table/pictures/picture_store.h"
 
 #include <QImageReader>
 #include <QTest>
@@ -212,6 +212,29 @@ private slots:
                                              .arg(other)
                                              .arg(otherDifference, 0, 'f', 2)));
         }
+    }
+
+    // How a picture is made comes from its kind in the table of pictures, never from its name:
+    // only a chip is cut round, whatever another picture's file is called.
+    void kindNotNameSaysHowItIsMade_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("round");
+        QTest::newRow("a chip") << int(PictureKind::Chip) << true;
+        QTest::newRow("a button whose file is named chip…") << int(PictureKind::Button) << false;
+    }
+    void kindNotNameSaysHowItIsMade() {
+        QFETCH(int, kind);
+        QFETCH(bool, round);
+        const PictureFile file{PictureKind(kind), 0, QStringLiteral("chip1.jpg")};
+        QImage square(QStringLiteral(":/pictures/chip1.jpg"));
+        square.setDevicePixelRatio(1.0);
+        const QImage design = file.kind == PictureKind::Chip
+                                  ? roundChip(square, QSizeF(square.size()))
+                                  : square.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage made = makePicture({file, design}, square.size() * 3);
+        QCOMPARE(made.size(), square.size() * 3);
+        QCOMPARE(qAlpha(made.pixel(0, 0)) == 0, round);
+        QCOMPARE(qAlpha(made.pixel(made.width() / 2, made.height() / 2)), 255);
     }
 };
 

@@ -1,7 +1,7 @@
 #include "table/game_frm.h"
 #include "table/image_view.h"
 #include "table/picture_button.h"
-#include "table/picture_store.h"
+#include "table/pictures/picture_store.h"
 #include "table/table_layout.h"
 #include "table/table_services.h"
 #include "table/text_label.h"

@@ -1,6 +1,6 @@
 #include "table/game_frm.h"
 #include "table/image_view.h"
-#include "table/picture_store.h"
+#include "table/pictures/picture_store.h"
 #include "table/table_layout.h"
 #include "table/table_view.h"
 #include "table/text_label.h"

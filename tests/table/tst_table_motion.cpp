@@ -2,7 +2,7 @@
 #include "table/flight_path.h"
 #include "table/game_frm.h"
 #include "table/image_view.h"
-#include "table/picture_store.h"
+#include "table/pictures/picture_store.h"
 #include "table/table_services.h"
 #include "table/text_label.h"
 

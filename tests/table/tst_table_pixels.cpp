@@ -6,7 +6,7 @@
 #include "table/image_view.h"
 #include "table/picture_button.h"
 #include "table/picture_pipeline.h"
-#include "table/picture_store.h"
+#include "table/pictures/picture_store.h"
 #include "table/table_layout.h"
 #include "table/table_view.h"
 #include "table/text_label.h"

@@ -1,7 +1,7 @@
-#include "table/standin_pictures.h"
+#include "table/pictures/standin_pictures.h"
 
 #include "match/match_state.h"
-#include "table/table_layout.h"
+#include "table/table_design.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -135,30 +135,24 @@ QImage drawHand() {
 
 } // namespace
 
-QImage drawStandIn(const QString& name) {
-    const QString base = name.left(name.lastIndexOf(QLatin1Char('.')));
-    if (base == QLatin1String("table"))
+QImage drawStandIn(const PictureFile& file) {
+    switch (file.kind) {
+    case PictureKind::Surface:
         return drawTable();
-    if (base == QLatin1String("back"))
+    case PictureKind::Back:
         return drawBack();
-    if (base == QLatin1String("gift"))
+    case PictureKind::Face:
+        return file.index >= 1 && file.index <= 28 ? drawFace(file.index) : QImage();
+    case PictureKind::Chip:
+        return file.index >= 0 && file.index < 6 ? drawChip(file.index) : QImage();
+    case PictureKind::Button:
+        return file.index >= 0 && file.index < 4 ? drawButton(static_cast<ActionButton>(file.index))
+                                                 : QImage();
+    case PictureKind::WindowIcon:
         return drawGift();
-    if (base == QLatin1String("hand"))
+    case PictureKind::Cursor:
         return drawHand();
-    if (base.startsWith(QLatin1String("face"))) {
-        const int index = base.mid(4).toInt();
-        return index >= 1 && index <= 28 ? drawFace(index) : QImage();
     }
-    if (base.startsWith(QLatin1String("chip"))) {
-        const int value = base.mid(4).toInt();
-        for (int i = 0; i < 6; ++i)
-            if (chipValues[i] == value)
-                return drawChip(i);
-        return {};
-    }
-    for (ActionButton button : allActionButtons)
-        if (base == actionPictureName(button))
-            return drawButton(button);
     return {};
 }
 

@@ -1,16 +1,21 @@
 #pragma once
 
+#include "table/pictures/picture_kinds.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
 
+#include <optional>
+
 namespace cuiling {
 
-// What one of the table's pictures is drawn from: its file name among the program's pictures
-// and the picture at its design size, as the table first shows it (a chip already cut round,
-// or the stand-in drawing of a missing picture).
+// What one of the table's pictures is drawn from: its file among the program's pictures (none
+// for a picture that is not the table's: it is only scaled) and the picture at its design size,
+// as the table first shows it (a chip already cut round, or the stand-in drawing of a missing
+// picture).
 struct PictureSource {
-    QString name;
+    std::optional<PictureFile> file;
     QImage design;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "table/picture_maker.h"
+#include "table/pictures/picture_maker.h"
 
 #include <QColor>
 #include <QCursor>
@@ -10,10 +10,6 @@
 #include <QString>
 
 namespace cuiling {
-
-// A picture from the program's resources: on a screen at double scale its name@2x version where
-// there is one, drawn in the same place. Null when the resource is missing.
-QPixmap pictureAtScale(const QString& resource);
 
 // The table's artwork at its design size, each picture loaded when it is first asked for and
 // kept from then on. A picture missing from the program's resources is drawn in its place at the
@@ -48,10 +44,10 @@ public:
     Identity identify(const QPixmap& picture) const;
 
 private:
-    QPixmap picture(const QString& name);
-    QPixmap identified(const QString& name, Identity identity);
+    QPixmap picture(const PictureFile& file);
+    QPixmap identified(const PictureFile& file, Identity identity);
 
-    QHash<QString, QPixmap> pictures_;
+    QHash<QString, QPixmap> pictures_;     // by file name
     QHash<qint64, PictureSource> sources_; // of the pictures handed out, by cache key
     QHash<qint64, Identity> identities_;   // by the picture's cache key
 };

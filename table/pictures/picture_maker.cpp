@@ -1,6 +1,7 @@
-#include "table/picture_maker.h"
+#include "table/pictures/picture_maker.h"
 
-#include <QImageReader>
+#include "basics/drawings.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgRenderer>
@@ -49,40 +50,27 @@ QImage roundChip(const QImage& square, QSizeF designSize) {
 }
 
 QImage makePicture(const PictureSource& source, QSize deviceSize) {
-    const QString& name = source.name;
     if (deviceSize.isEmpty() || deviceSize == source.design.size())
         return source.design;
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString base = QStringLiteral(":/pictures/") + name.left(dot);
-    const QString ext = name.mid(dot);
-    if (dot > 0 && name.startsWith(QLatin1String("face"))) {
-        QImage face = drawFaceSvg(base + QStringLiteral(".svg"), deviceSize);
-        if (!face.isNull())
-            return face;
-    }
-    // The smallest drawing at least as large as asked, else the largest there is; only their
-    // headers are read to choose.
-    QString path;
-    QSize size;
-    if (dot > 0) {
-        for (const char* scale : {"", "@2x", "@5x"}) {
-            const QString candidate = base + QLatin1String(scale) + ext;
-            const QSize candidateSize = QImageReader(candidate).size();
-            if (!candidateSize.isValid())
-                continue;
-            path = candidate;
-            size = candidateSize;
-            if (size.width() >= deviceSize.width() && size.height() >= deviceSize.height())
-                break;
+    Drawing drawing;
+    if (source.file) {
+        const QString resource = QStringLiteral(":/pictures/") + source.file->name;
+        if (source.file->kind == PictureKind::Face) {
+            const QString svg =
+                resource.left(resource.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".svg");
+            QImage face = drawFaceSvg(svg, deviceSize);
+            if (!face.isNull())
+                return face;
         }
+        drawing = finestDrawing(resource, {"", "@2x", "@5x"}, deviceSize);
     }
     QImage picture;
-    const bool chip = name.startsWith(QLatin1String("chip"));
-    if (!path.isEmpty() && size != source.design.size()) {
-        picture = QImage(path);
+    if (!drawing.path.isEmpty() && drawing.size != source.design.size()) {
+        picture = QImage(drawing.path);
         picture.setDevicePixelRatio(1.0);
     }
-    const bool squareChip = chip && !picture.isNull();
+    const bool squareChip =
+        source.file && source.file->kind == PictureKind::Chip && !picture.isNull();
     // Otherwise the design picture is the finest there is (a chip's already round, or the
     // stand-in drawn for a missing picture).
     if (picture.isNull())
