@@ -1,5 +1,6 @@
 #include "window_parts.h"
 
+#include "basics/drawings.h"
 #include "basics/timings.h"
 
 #include <QEvent>
@@ -157,17 +158,13 @@ QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, cons
 
 QPixmap pictureAtRatio(const QString& resource, qreal ratio) {
     QImage picture(resource);
-    const qsizetype dot = resource.lastIndexOf(QLatin1Char('.'));
-    if (picture.isNull() || dot < 0)
-        return QPixmap::fromImage(picture);
-    const QSize design = picture.size();
-    const QSize device = (QSizeF(design) * ratio).toSize();
-    for (const char* finer : {"@2x", "@3x"}) {
-        if (picture.width() >= device.width() && picture.height() >= device.height())
-            break;
-        QImage found(resource.left(dot) + QLatin1String(finer) + resource.mid(dot));
-        if (!found.isNull())
-            picture = std::move(found);
+    if (picture.isNull())
+        return {};
+    const QSize device = (QSizeF(picture.size()) * ratio).toSize();
+    if (picture.width() < device.width() || picture.height() < device.height()) {
+        const Drawing finer = finestDrawing(resource, {"@2x", "@3x"}, device);
+        if (!finer.path.isEmpty() && finer.size.width() > picture.width())
+            picture = QImage(finer.path);
     }
     // Its pixels as they are: the reader gives a name@2x a ratio of 2 of its own.
     picture.setDevicePixelRatio(1.0);

@@ -56,9 +56,11 @@ public:
         // off with the card it deals, and a chip stays in its row.
         const auto* view = static_cast<const ImageView*>(widget());
         const TableSpace* space = view->space();
-        if (!space || !view->parentWidget() || !view->isVisible())
+        // The surface is not one of the controls placed on it: it is where it stands.
+        const QRect design = space ? space->designRect(view) : QRect();
+        if (design.isNull() || !view->parentWidget() || !view->isVisible())
             return QAccessibleWidget::rect();
-        const QRect home = space->toWindow(space->designRect(view));
+        const QRect home = space->toWindow(design);
         return QRect(view->parentWidget()->mapToGlobal(home.topLeft()), home.size());
     }
 

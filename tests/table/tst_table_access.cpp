@@ -336,6 +336,10 @@ private slots:
         QCOMPARE(accessible("Image4")->rect(), home);
         QTRY_VERIFY_WITH_TIMEOUT(!window_->busy(), 15000);
         QCOMPARE(control("Image4")->pos(), homeInWindow);
+        // The surface under them all is where it stands, at its whole size.
+        QWidget* surface = control("Picture1");
+        QCOMPARE(accessible("Picture1")->rect(),
+                 QRect(surface->mapToGlobal(QPoint(0, 0)), surface->size()));
     }
 };
 
